@@ -1,0 +1,123 @@
+#include "D88Builder.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace d88 {
+
+namespace {
+
+constexpr size_t headerSize = 0x2B0;
+constexpr int trackCount = 164;
+
+void putLe16(Bytes& out, size_t at, uint32_t value)
+{
+    out[at] = static_cast<uint8_t>(value);
+    out[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void putLe32(Bytes& out, size_t at, uint32_t value)
+{
+    putLe16(out, at, value & 0xFFFF);
+    putLe16(out, at + 2, value >> 16);
+}
+
+void appendTrack(Bytes& out, const Track& track)
+{
+    for (const Sector& sector : track.sectors) {
+        const size_t at = out.size();
+        out.resize(at + 16);
+        out[at] = sector.c;
+        out[at + 1] = sector.h;
+        out[at + 2] = sector.r;
+        out[at + 3] = sector.n;
+        putLe16(out, at + 4, sector.count.value_or(static_cast<uint16_t>(track.sectors.size())));
+        out[at + 6] = sector.density;
+        out[at + 7] = sector.deleted;
+        out[at + 8] = sector.status;
+        for (size_t k = 0; k < sector.reserved.size(); ++k)
+            out[at + 9 + k] = sector.reserved[k];
+        putLe16(out, at + 14, sector.dataLength.value_or(static_cast<uint16_t>(sector.data.size())));
+        out.insert(out.end(), sector.data.begin(), sector.data.end());
+    }
+}
+
+}  // namespace
+
+Sector Sector::make(int c, int h, int r, int n, Bytes data)
+{
+    Sector sector;
+    sector.c = static_cast<uint8_t>(c);
+    sector.h = static_cast<uint8_t>(h);
+    sector.r = static_cast<uint8_t>(r);
+    sector.n = static_cast<uint8_t>(n);
+    sector.data = std::move(data);
+    return sector;
+}
+
+Track Track::uniform(int c, int h, int sectorCount, int n, uint8_t fill, int firstR)
+{
+    Track track;
+    for (int r = firstR; r < firstR + sectorCount; ++r)
+        track.sectors.push_back(Sector::make(c, h, r, n, Bytes(size_t{128} << n, fill)));
+    return track;
+}
+
+Bytes build(const Image& image)
+{
+    if (image.name.size() > 17)
+        throw std::invalid_argument("D88 disk name longer than 17 bytes");
+    Bytes out(headerSize, 0);
+    for (size_t k = 0; k < image.name.size(); ++k)
+        out[k] = static_cast<uint8_t>(image.name[k]);
+    for (size_t k = 0; k < image.reserved.size(); ++k)
+        out[0x11 + k] = image.reserved[k];
+    out[0x1A] = image.writeProtect;
+    out[0x1B] = image.mediaType;
+    for (const auto& [index, track] : image.tracks) {
+        if (index < 0 || index >= trackCount)
+            throw std::invalid_argument("D88 track index outside 0..163");
+        putLe32(out, 0x20 + 4 * static_cast<size_t>(index), static_cast<uint32_t>(out.size()));
+        appendTrack(out, track);
+    }
+    for (const auto& [index, offset] : image.trackOffsets) {
+        if (index < 0 || index >= trackCount)
+            throw std::invalid_argument("D88 track index outside 0..163");
+        putLe32(out, 0x20 + 4 * static_cast<size_t>(index), offset);
+    }
+    out.insert(out.end(), image.trailer.begin(), image.trailer.end());
+    putLe32(out, 0x1C, image.diskSize.value_or(static_cast<uint32_t>(out.size())));
+    return out;
+}
+
+Bytes build(const std::vector<Image>& images)
+{
+    Bytes out;
+    for (const Image& image : images) {
+        const Bytes one = build(image);
+        out.insert(out.end(), one.begin(), one.end());
+    }
+    return out;
+}
+
+uint32_t trackOffset(const Image& image, int trackIndex)
+{
+    uint32_t offset = headerSize;
+    for (const auto& [index, track] : image.tracks) {
+        if (index == trackIndex)
+            return offset;
+        for (const Sector& sector : track.sectors)
+            offset += static_cast<uint32_t>(16 + sector.data.size());
+    }
+    return 0;
+}
+
+void writeFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace d88

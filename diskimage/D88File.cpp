@@ -1,0 +1,104 @@
+#include "D88File.h"
+
+#include "LittleEndian.h"
+
+namespace {
+
+// Header fields (offsets from the start of an image).
+constexpr int nameOffset = 0x00;
+constexpr int nameLength = 16;
+constexpr int mediaTypeOffset = 0x1B;
+constexpr int diskSizeOffset = 0x1C;
+constexpr int trackTableOffset = 0x20;
+
+constexpr int32_t int32Max = 0x7FFFFFFF;
+
+bool seekTo(std::FILE* file, int32_t offset)
+{
+    return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+bool readHeader(std::FILE* file, int32_t offset, uint8_t (&header)[D88File::headerSize])
+{
+    return seekTo(file, offset) &&
+           std::fread(header, 1, sizeof header, file) == sizeof header;
+}
+
+}  // namespace
+
+D88File::~D88File()
+{
+    close();
+}
+
+bool D88File::open(const char* path)
+{
+    if (path == nullptr) {
+        close();
+        return true;
+    }
+    std::FILE* opened = std::fopen(path, "rb");
+    if (opened == nullptr)
+        return false;
+    close();
+    file_ = opened;
+    std::setvbuf(file_, streamBuffer_, _IOFBF, sizeof streamBuffer_);
+
+    // Image k + 1 starts at image k's start plus its disk size. A slot
+    // counts as soon as its whole header can be read; a next offset that a
+    // signed 32-bit value cannot hold (a negative size or an overflowing
+    // sum) ends the scan after the current slot.
+    int32_t offset = 0;
+    imageCount_ = 0;
+    while (imageCount_ < maxImages) {
+        imageOffsets_[imageCount_] = offset;
+        uint8_t header[headerSize];
+        if (!readHeader(file_, offset, header))
+            break;
+        ++imageCount_;
+        const int32_t size = readLe32Signed(header + diskSizeOffset);
+        if (size < 0 || size > int32Max - offset)
+            break;
+        offset += size;
+    }
+    return true;
+}
+
+void D88File::close()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+    file_ = nullptr;
+    imageCount_ = 0;
+    mediaType_ = -1;
+}
+
+bool D88File::selectImage(int index)
+{
+    if (file_ == nullptr)
+        return false;
+    // With diskSize_ at 0 every positive track offset exceeds it, so the
+    // stale track table left here can no longer be read from.
+    imageBase_ = -1;
+    mediaType_ = -1;
+    diskSize_ = 0;
+    diskName_[0] = '\0';
+    if (index < 0 || index >= imageCount_)
+        return false;
+
+    uint8_t header[headerSize];
+    if (!readHeader(file_, imageOffsets_[index], header))
+        return false;
+    imageBase_ = imageOffsets_[index];
+    for (int t = 0; t < trackCount; ++t)
+        trackOffsets_[t] = readLe32Signed(header + trackTableOffset + 4 * t);
+    mediaType_ = header[mediaTypeOffset];
+    diskSize_ = readLe32Signed(header + diskSizeOffset);
+    int length = 0;
+    while (length < nameLength && header[nameOffset + length] != 0) {
+        diskName_[length] = static_cast<char>(header[nameOffset + length]);
+        ++length;
+    }
+    diskName_[length] = '\0';
+    return true;
+}

@@ -1,0 +1,81 @@
+// Reader for D88 disk image files: a file of one or more disk images stored
+// back to back, each a 688-byte header (name, media type, disk size and a
+// table of 164 track offsets) followed by its tracks of sector records.
+//
+// The reader writes no messages and allocates nothing. Every failure is a
+// false result, 0, or a byte count below the one asked for.
+#ifndef D88EXTRACT_DISKIMAGE_D88FILE_H
+#define D88EXTRACT_DISKIMAGE_D88FILE_H
+
+#include <cstdint>
+#include <cstdio>
+
+class D88File {
+public:
+    static constexpr int maxImages = 64;
+    static constexpr int trackCount = 164;    // track index = cylinder * 2 + side
+    static constexpr int headerSize = 688;    // 0x20 + 164 * 4
+    static constexpr int recordHeaderSize = 16;
+
+    D88File() = default;
+    ~D88File();
+    D88File(const D88File&) = delete;
+    D88File& operator=(const D88File&) = delete;
+
+    // Opens path for binary reading and finds its image slots. If another
+    // file is open, it is closed once the new one has opened; a path that
+    // cannot be opened leaves everything as it was. With no path (nullptr)
+    // this is close() and returns true.
+    bool open(const char* path);
+    void close();
+
+    int imageCount() const { return imageCount_; }
+    bool selectImage(int index);
+    const char* diskName() const { return diskName_; }
+    int mediaType() const { return mediaType_; }
+
+    // Sector numbers with which a run starts each new track and after which
+    // it leaves one.
+    void setSectorRange(int first, int last);
+
+    // Copies at most maxLength bytes of the data of sector (c, h, r, n) of
+    // the track into dest; returns the number of bytes that arrived, 0 when
+    // the sector is not found.
+    int32_t readSector(int track, int c, int h, int r, int n, uint8_t* dest, int32_t maxLength);
+
+    // Reads length bytes of consecutive sectors of 128 << n bytes, starting
+    // at sector (c, h, r, n) of the track and stepping through sector
+    // numbers, sides and cylinders. Returns the bytes delivered; a missing or
+    // short sector ends the run and is not counted.
+    int32_t readSectors(int track, int c, int h, int r, int n, uint8_t* dest, int32_t length);
+
+    // Writes the ID (C, H, R, N) of each sector record of the track as 4
+    // bytes into out, no more than length bytes; returns the bytes written.
+    int32_t readTrackIds(int track, uint8_t* out, int32_t length);
+
+private:
+    bool seekTrack(int track);
+    bool readBytes(uint8_t* dest, int32_t length);
+    int32_t readUpTo(uint8_t* dest, int32_t length);
+    bool skipBytes(int32_t length);
+
+    // Field names carry a trailing underscore so that the accessors can use
+    // the plain names.
+    std::FILE* file_ = nullptr;
+    int32_t imageCount_ = 0;
+    int32_t firstSector_ = 1;
+    int32_t lastSector_ = 16;
+    int32_t imageOffsets_[maxImages] = {};
+    int32_t diskSize_ = 0;
+    int32_t imageBase_ = 0;
+    int32_t trackOffsets_[trackCount] = {};
+    int32_t mediaType_ = -1;
+    char diskName_[17] = {};
+
+    // Stream buffer: a track walk seeks back to the start of the track for
+    // every sector, and a buffer that holds a whole track serves those
+    // repeated walks from memory.
+    char streamBuffer_[16384];
+};
+
+#endif

@@ -1,0 +1,70 @@
+#include "FileTable.h"
+
+#include "D88File.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace titledisk {
+
+namespace {
+
+// Byte 0 of a position holds the cylinder in bits 0..6 and the side in bit
+// 7; rotating it left by one bit gives cylinder * 2 + side.
+int trackIndex(uint8_t cylinderAndSide)
+{
+    return ((cylinderAndSide << 1) & 0xFF) | (cylinderAndSide >> 7);
+}
+
+}  // namespace
+
+DiskKind recogniseDisk(uint8_t idByte)
+{
+    int number = idByte - 2;
+    if (number < 1 || number > 4)
+        number = 0;
+    return {number, static_cast<char>('A' + number)};
+}
+
+bool readTable(D88File& disk, const SectorLocation& location, uint8_t (&table)[tableSize])
+{
+    std::memset(table, 0, sizeof table);
+    return disk.readSectors(location.track, location.c, location.h, location.r, location.n,
+                            table, tableSize) == tableSize;
+}
+
+int listFiles(const uint8_t (&table)[tableSize], char letter, FileEntry (&files)[maxFiles])
+{
+    int count = 0;
+    for (int i = 0; i < maxFiles; ++i) {
+        const uint8_t* start = table + positionSize * i;
+        const uint8_t* end = start + positionSize;
+        const int startTrack = trackIndex(start[0]);
+        const int endTrack = trackIndex(end[0]);
+        if (startTrack >= fileAreaTracks || endTrack >= fileAreaTracks)
+            break;
+        const int startSector = startTrack * fileAreaSectors + start[1];
+        const int endSector = endTrack * fileAreaSectors + end[1];
+        // An end position at offset 0 ends the file one whole sector before the
+        // plain difference of the two positions.
+        int length = (endSector - startSector) * sectorSize + end[2] - start[2];
+        if (end[2] == 0)
+            length -= sectorSize;
+        if (length < 0)
+            break;
+        FileEntry& file = files[count++];
+        std::snprintf(file.name, sizeof file.name, "%c%02d", letter, i);
+        file.track = startTrack;
+        file.sector = start[1];
+        file.offset = start[2];
+        file.length = length;
+    }
+    return count;
+}
+
+SectorLocation fileStart(const FileEntry& file)
+{
+    return {file.track, file.track / 2, file.track % 2, file.sector, 1};
+}
+
+}  // namespace titledisk

@@ -1,0 +1,141 @@
+#include "TestSupport.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef D88EXTRACT_EXE
+#error "D88EXTRACT_EXE must name the built executable"
+#endif
+
+namespace testing_support {
+
+TempDir::TempDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "d88test.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    // Tests may leave read-only folders behind; make them removable first.
+    for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator(); it.increment(ignored))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+std::map<std::string, d88::Bytes> filesIn(const fs::path& folder)
+{
+    std::map<std::string, d88::Bytes> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            d88::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+std::string readText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string testName(const std::string& description)
+{
+    std::string name;
+    bool upper = true;
+    for (char c : description) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
+
+RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd)
+{
+    TempDir capture;
+    const std::string outPath = (capture / "stdout").string();
+    const std::string errPath = (capture / "stderr").string();
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+            chdir(cwd.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> args;
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        throw std::runtime_error("waitpid failed");
+    RunResult result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = readText(outPath);
+    result.err = readText(errPath);
+    return result;
+}
+
+const Extractor& Extractor::get()
+{
+    static const Extractor extractor = [] {
+        Extractor e;
+        const char* program = std::getenv("D88EXTRACT_EXE");
+        const char* runner = std::getenv("D88EXTRACT_RUNNER");
+        e.program = program != nullptr && *program != '\0' ? program : D88EXTRACT_EXE;
+        e.runner = runner != nullptr ? runner : "";
+        e.windows = e.program.size() > 4 && e.program.compare(e.program.size() - 4, 4, ".exe") == 0;
+        return e;
+    }();
+    return extractor;
+}
+
+RunResult Extractor::run(const std::vector<std::string>& args, const fs::path& cwd) const
+{
+    std::vector<std::string> argv;
+    if (!runner.empty())
+        argv.push_back(runner);
+    argv.push_back(program);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProcess(argv, cwd);
+}
+
+std::string Extractor::console(const std::string& text) const
+{
+    if (!windows)
+        return text;
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+}  // namespace testing_support

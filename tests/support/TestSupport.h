@@ -1,0 +1,65 @@
+// Helpers for the tests: private temporary folders, the files in a folder,
+// and running the built executable with its output captured.
+#ifndef D88EXTRACT_TESTS_TESTSUPPORT_H
+#define D88EXTRACT_TESTS_TESTSUPPORT_H
+
+#include "D88Builder.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+// Every regular file directly in folder, by name.
+std::map<std::string, d88::Bytes> filesIn(const fs::path& folder);
+std::string readText(const fs::path& file);
+
+// A test name made of the letters and digits of a description.
+std::string testName(const std::string& description);
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs argv (argv[0] is the program) in folder cwd with standard output and
+// standard error captured; stdin is empty.
+RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd);
+
+// The extractor under test: the built executable, or the one named by the
+// environment variable D88EXTRACT_EXE, started through D88EXTRACT_RUNNER
+// when that is set (for example wine for a Windows build).
+struct Extractor {
+    std::string program;
+    std::string runner;
+    bool windows = false;  // console lines end in CR LF
+
+    static const Extractor& get();
+    RunResult run(const std::vector<std::string>& args, const fs::path& cwd) const;
+    // A console text as the extractor writes it on its platform.
+    std::string console(const std::string& text) const;
+};
+
+}  // namespace testing_support
+
+#endif

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iconv.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -52,6 +53,25 @@ std::string readText(const fs::path& file)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string sjis(const std::string& utf8)
+{
+    iconv_t converter = iconv_open("CP932", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("no CP932 converter");
+    std::string in = utf8;
+    std::string out(in.size() * 2 + 1, '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    size_t inLeft = in.size();
+    size_t outLeft = out.size();
+    const size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(converter);
+    if (result == static_cast<size_t>(-1))
+        throw std::runtime_error("text has no CP932 form: " + utf8);
+    out.resize(out.size() - outLeft);
+    return out;
 }
 
 std::string testName(const std::string& description)

@@ -33,6 +33,9 @@ private:
 std::map<std::string, d88::Bytes> filesIn(const fs::path& folder);
 std::string readText(const fs::path& file);
 
+// The Shift-JIS (code page 932) bytes of a UTF-8 text.
+std::string sjis(const std::string& utf8);
+
 // A test name made of the letters and digits of a description.
 std::string testName(const std::string& description);
 

@@ -1,0 +1,250 @@
+// The built executable, run in a temporary folder: console output byte for
+// byte, exit status, and every file it writes.
+#include "D88Builder.h"
+#include "TestSupport.h"
+#include "TitleDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using d88::Bytes;
+using d88::TitleDisk;
+using testing_support::Extractor;
+using testing_support::RunResult;
+using testing_support::TempDir;
+using testing_support::filesIn;
+using testing_support::sjis;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::map<std::string, Bytes>;
+
+const std::string systemDiskText = sjis("システムディスクを認識しました.\n");
+const std::string soundDriverText = sjis("サウンドドライバを切り出しました.\n");
+const std::string directoryFailedText = sjis("ディレクトリの読み込みに失敗しました.\n");
+const std::string openFailedText = sjis("ファイルをオープンできません.\n");
+
+std::string dataDiskText(int number)
+{
+    return sjis("ディスク" + std::to_string(number) + "を認識しました.\n");
+}
+
+// What the extractor prints for a disk laid out by the title-disk builder.
+std::string consoleFor(const TitleDisk& disk)
+{
+    std::string text = disk.isSystem() ? systemDiskText + soundDriverText : dataDiskText(disk.idByte - 2);
+    const d88::TitleLayout layout = d88::layOut(disk);
+    const char letter = static_cast<char>(disk.isSystem() ? 'A' : 'A' + disk.idByte - 2);
+    for (size_t i = 0; i < disk.files.size(); ++i) {
+        const d88::Position& p = layout.starts[i];
+        char line[80];
+        std::snprintf(line, sizeof line, "[ %c%02d ] trk: %02d  sec: %2d  ofs: %02X  size:%5d\n", letter,
+                      static_cast<int>(i), p.track, p.sector, p.offset, static_cast<int>(disk.files[i].size()));
+        text += line;
+    }
+    return text;
+}
+
+Files filesFor(const std::vector<TitleDisk>& disks)
+{
+    Files files;
+    for (const TitleDisk& disk : disks)
+        for (auto& [name, bytes] : d88::expectedFiles(disk))
+            files[name] = bytes;
+    return files;
+}
+
+std::vector<d88::Image> imagesOf(const std::vector<TitleDisk>& disks)
+{
+    std::vector<d88::Image> images;
+    for (const TitleDisk& disk : disks)
+        images.push_back(d88::titleImage(disk));
+    return images;
+}
+
+TitleDisk smallDisk(uint8_t idByte, std::vector<size_t> sizes, uint32_t seed = 1)
+{
+    std::mt19937 random(seed);
+    TitleDisk disk;
+    disk.idByte = idByte;
+    disk.name = "DISK" + std::to_string(idByte);
+    for (size_t size : sizes)
+        disk.files.push_back(d88::randomBytes(random, size));
+    if (disk.isSystem())
+        disk.soundDriver = d88::randomBytes(random, 16384);
+    return disk;
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    std::string writeD88(const Bytes& bytes, const std::string& name = "disk.d88")
+    {
+        const std::string path = (input / name).string();
+        d88::writeFile(path, bytes);
+        return path;
+    }
+    RunResult run(const std::vector<std::string>& args) { return extractor.run(args, work.path()); }
+    std::string console(const std::string& text) const { return extractor.console(text); }
+    std::string header() const { return console("\n[] -> FILES\n"); }
+
+    const Extractor& extractor = Extractor::get();
+    TempDir input;
+    TempDir work;
+};
+
+TEST_F(EndToEndTest, NoArgumentsPrintsUsage)
+{
+    const RunResult result = run({});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, console("Usage: " + extractor.program + " [d88file] [-d]\n"));
+    EXPECT_TRUE(fs::is_empty(work.path()));
+}
+
+TEST_F(EndToEndTest, MissingFileCannotBeOpened)
+{
+    const RunResult result = run({(input / "absent.d88").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, console(openFailedText));
+    EXPECT_FALSE(fs::exists(work / "FILES"));
+}
+
+TEST_F(EndToEndTest, FileWithNoImagesPrintsOnlyTheHeader)
+{
+    const std::string path = writeD88({});
+    RunResult result = run({path});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, header());
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(fs::is_directory(work / "FILES"));
+    EXPECT_TRUE(fs::is_empty(work / "FILES"));
+
+    result = run({path, "-d"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, console("\n[]\n"));
+}
+
+// The option is "-d" exactly, in second place; later arguments are ignored.
+TEST_F(EndToEndTest, OnlyAnExactDashDWritesIntoTheWorkingDirectory)
+{
+    const TitleDisk disk = smallDisk(3, {300, 40});
+    const std::string path = writeD88(d88::build(d88::titleImage(disk)));
+    const Files expected = filesFor({disk});
+    const struct {
+        std::vector<std::string> extra;
+        bool folderMode;
+    } cases[] = {{{}, true}, {{"-D"}, true}, {{"-dx"}, true}, {{"x", "-d"}, true}, {{"-d"}, false}, {{"-d", "x"}, false}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        std::vector<std::string> args = {path};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult result = extractor.run(args, dir.path());
+        const std::string head = c.folderMode ? "\n[] -> FILES\n" : "\n[]\n";
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, console(head + consoleFor(disk)));
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(fs::exists(dir / "FILES"), c.folderMode);
+        EXPECT_EQ(filesIn(c.folderMode ? dir / "FILES" : dir.path()), expected);
+    }
+}
+
+TEST_F(EndToEndTest, SecondRunOverwritesFilesOfTheSameName)
+{
+    const TitleDisk first = smallDisk(4, {500, 600, 700}, 1);
+    const TitleDisk second = smallDisk(4, {50, 60}, 2);
+    ASSERT_EQ(run({writeD88(d88::build(d88::titleImage(first)), "first.d88")}).status, 0);
+    const RunResult result = run({writeD88(d88::build(d88::titleImage(second)), "second.d88")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, console("\n[] -> FILES\n" + consoleFor(second)));
+    Files expected = filesFor({second});
+    expected["C02"] = first.files[2];
+    EXPECT_EQ(filesIn(work / "FILES"), expected);
+}
+
+struct RecognitionCase {
+    uint8_t idByte;
+    bool folderMode;
+};
+
+class RecognitionTest : public EndToEndTest, public ::testing::WithParamInterface<RecognitionCase> {};
+
+TEST_P(RecognitionTest, IdByteDecidesTextAndLetter)
+{
+    const TitleDisk disk = smallDisk(GetParam().idByte, {512, 256, 0, 513, 20});
+    const std::string path = writeD88(d88::build(d88::titleImage(disk)));
+    std::vector<std::string> args = {path};
+    if (!GetParam().folderMode)
+        args.push_back("-d");
+    const RunResult result = run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, console((GetParam().folderMode ? "\n[] -> FILES\n" : "\n[]\n") + consoleFor(disk)));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(filesIn(GetParam().folderMode ? work / "FILES" : work.path()), filesFor({disk}));
+}
+
+INSTANTIATE_TEST_SUITE_P(IdBytes, RecognitionTest,
+                         ::testing::Values(RecognitionCase{3, true}, RecognitionCase{4, false}, RecognitionCase{5, true},
+                                           RecognitionCase{6, false}, RecognitionCase{2, true}, RecognitionCase{7, false},
+                                           RecognitionCase{0, true}, RecognitionCase{255, false}),
+                         [](const ::testing::TestParamInfo<RecognitionCase>& param) {
+                             return "Id" + std::to_string(param.param.idByte) + (param.param.folderMode ? "Folder" : "Here");
+                         });
+
+TEST_F(EndToEndTest, SystemDiskWithoutItsSecondTableStops)
+{
+    const TitleDisk disk = smallDisk(0, {100, 200});
+    d88::Image image = d88::titleImage(disk);
+    image.tracks[48].sectors.erase(image.tracks[48].sectors.begin());
+    const RunResult result = run({writeD88(d88::build(image))});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, console("\n[] -> FILES\n" + systemDiskText));
+    EXPECT_EQ(result.err, console(directoryFailedText));
+    EXPECT_TRUE(filesIn(work / "FILES").empty());
+}
+
+TEST_F(EndToEndTest, FailedDiskStopsTheRunAndKeepsEarlierFiles)
+{
+    const TitleDisk first = smallDisk(3, {100, 200});
+    const TitleDisk third = smallDisk(5, {300});
+    d88::Image broken = d88::titleImage(smallDisk(4, {10}));
+    broken.tracks.erase(0);
+    const RunResult result =
+        run({writeD88(d88::build({d88::titleImage(first), broken, d88::titleImage(third)})), "-d"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, console("\n[]\n" + consoleFor(first)));
+    EXPECT_EQ(result.err, console(directoryFailedText));
+    EXPECT_EQ(filesIn(work.path()), filesFor({first}));
+}
+
+TEST_F(EndToEndTest, SecondSystemDiskReplacesTheFirstOnesFiles)
+{
+    const TitleDisk first = smallDisk(0, {100, 200, 300}, 1);
+    const TitleDisk second = smallDisk(2, {400, 500}, 2);
+    const RunResult result = run({writeD88(d88::build(imagesOf({first, second})))});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, console("\n[] -> FILES\n" + consoleFor(first) + consoleFor(second)));
+    Files expected = filesFor({second});
+    expected["A02"] = first.files[2];
+    EXPECT_EQ(filesIn(work / "FILES"), expected);
+}
+
+TEST_F(EndToEndTest, FiveDiskSetComesOutByteForByte)
+{
+    const std::vector<TitleDisk> disks = d88::sampleSet(20261222, 0.5);
+    std::string console_text = "\n[] -> FILES\n";
+    for (const TitleDisk& disk : disks)
+        console_text += consoleFor(disk);
+    const RunResult result = run({writeD88(d88::build(imagesOf(disks)))});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, console(console_text));
+    EXPECT_EQ(result.err, "");
+    const Files written = filesIn(work / "FILES");
+    EXPECT_EQ(written.size(), 1 + 36 + 12 + 27 + 50 + 84u);
+    EXPECT_EQ(written, filesFor(disks));
+}
+
+}  // namespace

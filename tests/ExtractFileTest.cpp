@@ -1,0 +1,143 @@
+// Turning a run of sectors into an output file.
+#include "D88Builder.h"
+#include "D88File.h"
+#include "DiskStep.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using d88::Bytes;
+using d88::Sector;
+using testing_support::TempDir;
+using testing_support::filesIn;
+
+namespace {
+
+Bytes pattern(size_t size, uint8_t seed)
+{
+    Bytes bytes(size);
+    for (size_t k = 0; k < size; ++k)
+        bytes[k] = static_cast<uint8_t>(seed + k * 7 + k / 256);
+    return bytes;
+}
+
+// A whole file area: track indexes 0..79 of 18 sectors of 256 bytes whose
+// bytes, read as one run, are pattern(extractionBufferSize, 1).
+d88::Image fullArea()
+{
+    const Bytes bytes = pattern(extractionBufferSize, 1);
+    d88::Image image;
+    for (int t = 0; t < 80; ++t)
+        for (int r = 1; r <= 18; ++r) {
+            const auto from = bytes.begin() + (t * 18 + r - 1) * 256;
+            image.tracks[t].sectors.push_back(Sector::make(t / 2, t % 2, r, 1, Bytes(from, from + 256)));
+        }
+    return image;
+}
+
+class ExtractFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        image = fullArea();
+        // Track index 80 holds a short sector 2 and no sector 3.
+        image.tracks[80].sectors = {Sector::make(40, 0, 1, 1, pattern(256, 0x50)),
+                                    Sector::make(40, 0, 2, 1, pattern(100, 0x60))};
+        image.tracks[81].sectors = {Sector::make(40, 1, 1, 1, pattern(10, 0x70))};
+        d88::writeFile((input / "disk.d88").string(), d88::build(image));
+        ASSERT_TRUE(disk.open((input / "disk.d88").c_str()));
+        ASSERT_TRUE(disk.selectImage(0));
+        disk.setSectorRange(1, 18);
+        ASSERT_EQ(getcwd(previous, sizeof previous), previous);
+        ASSERT_EQ(chdir(output.path().c_str()), 0);
+    }
+    void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
+
+    bool extract(const char* name, int track, int r, int32_t offset, int32_t size)
+    {
+        return extractFile(disk, name, track, track / 2, track % 2, r, 1, offset, size);
+    }
+    Bytes area(size_t from, size_t to) const
+    {
+        const Bytes bytes = pattern(extractionBufferSize, 1);
+        return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+
+    TempDir input;
+    TempDir output;
+    d88::Image image;
+    D88File disk;
+    char previous[4096];
+};
+
+TEST_F(ExtractFileTest, WritesSizeBytesFromTheOffset)
+{
+    EXPECT_TRUE(extract("X", 0, 1, 16, 100));
+    EXPECT_EQ(filesIn(output.path()), (std::map<std::string, Bytes>{{"X", area(16, 116)}}));
+}
+
+TEST_F(ExtractFileTest, RunCrossesSectorsAndTracks)
+{
+    // From sector 18 of track index 3 into track index 4.
+    const size_t start = (3 * 18 + 17) * 256;
+    EXPECT_TRUE(extract("X", 3, 18, 0xF0, 304));
+    EXPECT_EQ(filesIn(output.path())["X"], area(start + 0xF0, start + 0xF0 + 304));
+}
+
+TEST_F(ExtractFileTest, NothingReadMakesNoFile)
+{
+    EXPECT_FALSE(extract("ZERO", 0, 1, 0, 0));
+    EXPECT_FALSE(extract("MISSING", 0, 19, 0, 256));
+    EXPECT_TRUE(filesIn(output.path()).empty());
+}
+
+TEST_F(ExtractFileTest, EmptyFileNeedsItsOffsetToBeReadable)
+{
+    EXPECT_TRUE(extract("EMPTY", 0, 1, 16, 0));
+    // Sector 1 of track index 81 holds only 10 bytes.
+    EXPECT_FALSE(extract("NONE", 81, 1, 16, 0));
+    EXPECT_EQ(filesIn(output.path()), (std::map<std::string, Bytes>{{"EMPTY", {}}}));
+}
+
+TEST_F(ExtractFileTest, FileIsCutAtTheEndOfTheBuffer)
+{
+    EXPECT_TRUE(extract("CUT", 0, 1, 16, extractionBufferSize));
+    EXPECT_EQ(filesIn(output.path())["CUT"], area(16, extractionBufferSize));
+}
+
+TEST_F(ExtractFileTest, OffsetPastTheBufferMakesNoFile)
+{
+    EXPECT_FALSE(extract("FAR", 0, 1, extractionBufferSize, 10));
+    EXPECT_FALSE(extract("NEG", 0, 1, -1, 10));
+    EXPECT_TRUE(filesIn(output.path()).empty());
+}
+
+TEST_F(ExtractFileTest, ShortReadFillsWithZerosNotEarlierFiles)
+{
+    ASSERT_TRUE(extract("FIRST", 0, 1, 0, 2048));
+    // Sector 1 whole, sector 2 only 100 bytes, sector 3 missing.
+    ASSERT_TRUE(extract("SHORT", 80, 1, 0, 1024));
+    Bytes expected = pattern(256, 0x50);
+    const Bytes shortSector = pattern(100, 0x60);
+    expected.insert(expected.end(), shortSector.begin(), shortSector.end());
+    expected.resize(1024, 0);
+    EXPECT_EQ(filesIn(output.path())["SHORT"], expected);
+}
+
+TEST_F(ExtractFileTest, FileThatCannotBeCreatedIsSkipped)
+{
+    ASSERT_TRUE(std::filesystem::create_directory(output / "TAKEN"));
+    EXPECT_FALSE(extract("TAKEN", 0, 1, 0, 256));
+    EXPECT_TRUE(std::filesystem::is_directory(output / "TAKEN"));
+}
+
+TEST_F(ExtractFileTest, ExistingFileIsReplaced)
+{
+    d88::writeFile((output / "X").string(), Bytes(5000, 0x99));
+    EXPECT_TRUE(extract("X", 0, 1, 0, 10));
+    EXPECT_EQ(filesIn(output.path())["X"], area(0, 10));
+}
+
+}  // namespace

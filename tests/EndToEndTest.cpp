@@ -100,7 +100,7 @@ TEST_F(EndToEndTest, NoArgumentsPrintsUsage)
     const RunResult result = run({});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, console("Usage: " + extractor.program + " [d88file] [-d]\n"));
+    EXPECT_EQ(result.err, console("Usage: " + extractor.invocationName() + " [d88file] [-d]\n"));
     EXPECT_TRUE(fs::is_empty(work.path()));
 }
 

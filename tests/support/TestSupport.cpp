@@ -145,6 +145,18 @@ RunResult Extractor::run(const std::vector<std::string>& args, const fs::path& c
     return runProcess(argv, cwd);
 }
 
+std::string Extractor::invocationName() const
+{
+    if (!windows || program.empty() || program[0] != '/')
+        return program;
+    // Wine shows a Unix path to a Windows program as one on drive Z:.
+    std::string name = "Z:" + program;
+    for (char& c : name)
+        if (c == '/')
+            c = '\\';
+    return name;
+}
+
 std::string Extractor::console(const std::string& text) const
 {
     if (!windows)

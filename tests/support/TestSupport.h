@@ -59,6 +59,8 @@ struct Extractor {
 
     static const Extractor& get();
     RunResult run(const std::vector<std::string>& args, const fs::path& cwd) const;
+    // The invocation name the program sees as its argv[0].
+    std::string invocationName() const;
     // A console text as the extractor writes it on its platform.
     std::string console(const std::string& text) const;
 };

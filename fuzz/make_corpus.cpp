@@ -1,0 +1,102 @@
+// Writes the fuzzer's seed corpus into a folder: title disk sets as the
+// extractor expects them, and small damaged variants of them.
+#include "D88Builder.h"
+#include "TitleDisk.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+
+std::string folder;
+int written = 0;
+
+void seed(const std::string& name, const d88::Bytes& bytes)
+{
+    d88::writeFile(folder + "/" + name + ".d88", bytes);
+    ++written;
+}
+
+// Drops the tracks no file reaches, keeping the tables and sound driver, so
+// that the seed stays small.
+d88::Image compact(const d88::TitleDisk& disk)
+{
+    d88::TitleLayout layout = d88::layOut(disk);
+    int lastUsed = d88::fileAreaBegin(disk);
+    if (!disk.files.empty()) {
+        const d88::Position& last = layout.starts.back();
+        lastUsed = last.track + 1 + static_cast<int>(disk.files.back().size() / (18 * 256));
+    }
+    for (auto it = layout.image.tracks.begin(); it != layout.image.tracks.end();) {
+        const int t = it->first;
+        const bool keep = t <= lastUsed || t < d88::fileAreaBegin(disk) || (disk.isSystem() && t == 48);
+        it = keep ? std::next(it) : layout.image.tracks.erase(it);
+    }
+    return layout.image;
+}
+
+d88::TitleDisk smallDisk(uint8_t idByte, int files, uint32_t seedValue)
+{
+    std::mt19937 random(seedValue);
+    d88::TitleDisk disk;
+    disk.idByte = idByte;
+    for (int i = 0; i < files; ++i)
+        disk.files.push_back(d88::randomBytes(random, 100 + random() % 700));
+    if (disk.isSystem())
+        disk.soundDriver = d88::randomBytes(random, 2000);
+    return disk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argc > 0 ? argv[0] : "make_corpus");
+        return 1;
+    }
+    folder = argv[1];
+    try {
+        std::vector<d88::Image> set;
+        for (const d88::TitleDisk& disk : d88::sampleSet(7, 0.2))
+            set.push_back(d88::titleImage(disk));
+        seed("five-disk-set", d88::build(set));
+
+        const d88::Image system = compact(smallDisk(0, 6, 1));
+        const d88::Image data = compact(smallDisk(4, 5, 2));
+        seed("system-disk", d88::build(system));
+        seed("data-disk", d88::build(data));
+        seed("system-and-data", d88::build({system, data}));
+
+        d88::Bytes bytes = d88::build(data);
+        for (size_t cut : {size_t{100}, size_t{700}, size_t{1000}, bytes.size() / 2, bytes.size() - 10}) {
+            d88::Bytes shortened(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+            seed("cut-" + std::to_string(cut), shortened);
+        }
+
+        d88::Image damaged = data;
+        damaged.diskSize = 0;
+        seed("disk-size-0", d88::build(damaged));
+        damaged = data;
+        damaged.diskSize = 0x80000000u;
+        seed("disk-size-negative", d88::build({damaged, data}));
+        damaged = data;
+        damaged.trackOffsets[0] = 0xFFFFFF00u;
+        damaged.trackOffsets[1] = 0x7FFFFFFFu;
+        seed("track-offsets", d88::build(damaged));
+        damaged = data;
+        damaged.tracks[0].sectors[0].count = 0;
+        damaged.tracks[1].sectors[3].dataLength = 0xFFFF;
+        damaged.tracks[2].sectors[1].data.resize(100);
+        seed("records", d88::build(damaged));
+        damaged = system;
+        damaged.tracks.erase(48);
+        seed("no-second-table", d88::build(damaged));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make_corpus: %s\n", error.what());
+        return 1;
+    }
+    std::printf("%d seeds in %s\n", written, folder.c_str());
+    return 0;
+}

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Builds the fuzz target with clang, generates the seed corpus and fuzzes.
+# Usage: fuzz/run.sh [SECONDS] [BUILD_FOLDER]   (default 60 seconds, build-fuzz)
+# Findings (crash-*, timeout-*, leak-*) land in BUILD_FOLDER/findings.
+set -eu
+seconds=${1:-60}
+build=${2:-build-fuzz}
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DD88EXTRACT_FUZZ=ON -DD88EXTRACT_TESTS=OFF >/dev/null
+cmake --build "$build" --target d88extract_fuzz make_corpus -j "$(nproc 2>/dev/null || echo 2)"
+rm -rf "$build/seeds"
+mkdir -p "$build/corpus" "$build/seeds" "$build/findings"
+"$build/fuzz/make_corpus" "$build/seeds"
+# -close_fd_mask=3 silences the extractor; libFuzzer and the sanitizers keep
+# reporting on a copy of standard error.
+exec "$build/fuzz/d88extract_fuzz" "$build/corpus" "$build/seeds" \
+     -seed=1 -max_total_time="$seconds" -max_len=2200000 -timeout=10 -rss_limit_mb=2048 \
+     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/findings/"

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Runs d88extract on the bundled sample set in a scratch folder and shows what
+# it printed (converted from Shift-JIS for this terminal) and what it wrote.
+# Usage: demo.sh D88EXTRACT MAKE_SAMPLE SCRATCH_FOLDER
+set -eu
+extractor=$1
+make_sample=$2
+scratch=$3
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cd "$scratch"
+"$make_sample" sample.d88
+echo "\$ d88extract sample.d88"
+if command -v iconv >/dev/null 2>&1; then
+    "$extractor" sample.d88 | iconv -f CP932 -t UTF-8
+else
+    "$extractor" sample.d88
+fi
+echo
+echo "Files written to $scratch/FILES:"
+ls -l FILES | tail -n +2 | awk '{ printf "  %-5s %6d bytes\n", $9, $5 }' | column -c 100

@@ -1,5 +1,6 @@
 #include "D88Builder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -42,6 +43,27 @@ void appendTrack(Bytes& out, const Track& track)
     }
 }
 
+// The track indexes of the image in the order they are written.
+std::vector<int> layoutOrder(const Image& image)
+{
+    std::vector<int> order;
+    for (int index : image.trackOrder)
+        if (image.tracks.count(index) != 0 && std::find(order.begin(), order.end(), index) == order.end())
+            order.push_back(index);
+    for (const auto& entry : image.tracks)
+        if (std::find(order.begin(), order.end(), entry.first) == order.end())
+            order.push_back(entry.first);
+    return order;
+}
+
+uint32_t recordsSize(const Track& track)
+{
+    uint32_t size = 0;
+    for (const Sector& sector : track.sectors)
+        size += static_cast<uint32_t>(16 + sector.data.size());
+    return size;
+}
+
 }  // namespace
 
 Sector Sector::make(int c, int h, int r, int n, Bytes data)
@@ -74,11 +96,11 @@ Bytes build(const Image& image)
         out[0x11 + k] = image.reserved[k];
     out[0x1A] = image.writeProtect;
     out[0x1B] = image.mediaType;
-    for (const auto& [index, track] : image.tracks) {
+    for (int index : layoutOrder(image)) {
         if (index < 0 || index >= trackCount)
             throw std::invalid_argument("D88 track index outside 0..163");
         putLe32(out, 0x20 + 4 * static_cast<size_t>(index), static_cast<uint32_t>(out.size()));
-        appendTrack(out, track);
+        appendTrack(out, image.tracks.at(index));
     }
     for (const auto& [index, offset] : image.trackOffsets) {
         if (index < 0 || index >= trackCount)
@@ -103,11 +125,10 @@ Bytes build(const std::vector<Image>& images)
 uint32_t trackOffset(const Image& image, int trackIndex)
 {
     uint32_t offset = headerSize;
-    for (const auto& [index, track] : image.tracks) {
+    for (int index : layoutOrder(image)) {
         if (index == trackIndex)
             return offset;
-        for (const Sector& sector : track.sectors)
-            offset += static_cast<uint32_t>(16 + sector.data.size());
+        offset += recordsSize(image.tracks.at(index));
     }
     return 0;
 }

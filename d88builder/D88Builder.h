@@ -50,7 +50,9 @@ struct Image {
     uint8_t writeProtect = 0;               // 0x1A
     uint8_t mediaType = 0x00;               // 0x1B: 0x00 2D, 0x10 2DD, 0x20 2HD
     std::optional<uint32_t> diskSize;       // default: header plus all tracks
-    std::map<int, Track> tracks;            // by track index; laid out in index order
+    std::map<int, Track> tracks;            // by track index
+    std::vector<int> trackOrder;            // order of the tracks in the file; default: by index,
+                                            // tracks not named here follow in index order
     std::map<int, uint32_t> trackOffsets;   // raw track table entries, overriding the layout
     Bytes trailer;                          // bytes after the last track, inside the disk size
 };

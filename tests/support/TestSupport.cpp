@@ -125,10 +125,10 @@ const Extractor& Extractor::get()
 {
     static const Extractor extractor = [] {
         Extractor e;
-        const char* program = std::getenv("D88EXTRACT_EXE");
-        const char* runner = std::getenv("D88EXTRACT_RUNNER");
-        e.program = program != nullptr && *program != '\0' ? program : D88EXTRACT_EXE;
-        e.runner = runner != nullptr ? runner : "";
+        const char* programSetting = std::getenv("D88EXTRACT_EXE");
+        const char* runnerSetting = std::getenv("D88EXTRACT_RUNNER");
+        e.program = programSetting != nullptr && *programSetting != '\0' ? programSetting : D88EXTRACT_EXE;
+        e.runner = runnerSetting != nullptr ? runnerSetting : "";
         e.windows = e.program.size() > 4 && e.program.compare(e.program.size() - 4, 4, ".exe") == 0;
         return e;
     }();

@@ -1,0 +1,346 @@
+// Damaged and hostile D88 files, run through the built executable: what it
+// prints, its exit status and the files it writes, case by case.
+#include "D88Builder.h"
+#include "TestSupport.h"
+#include "TitleDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+using d88::Bytes;
+using d88::Image;
+using d88::TitleDisk;
+using testing_support::Extractor;
+using testing_support::TempDir;
+using testing_support::filesIn;
+using testing_support::sjis;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::map<std::string, Bytes>;
+
+const std::string header = "\n[] -> FILES\n";
+const std::string directoryFailed = sjis("ディレクトリの読み込みに失敗しました.\n");
+
+std::string line(const char* name, int track, int sector, int offset, int size)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "[ %s ] trk: %02d  sec: %2d  ofs: %02X  size:%5d\n", name, track, sector,
+                  offset, size);
+    return text;
+}
+
+// Data disk 1 with four files in track indexes 1 and 2, and nothing after
+// them: B00 (300 bytes, sector 1), B01 (700, from sector 2 at 0x2C),
+// B02 (40, sector 4 at 0xE8) and B03 (5000, sector 5 at 0x10 into track 2).
+TitleDisk dataDisk()
+{
+    std::mt19937 random(5);
+    TitleDisk disk;
+    disk.idByte = 3;
+    for (size_t size : {300, 700, 40, 5000})
+        disk.files.push_back(d88::randomBytes(random, size));
+    return disk;
+}
+
+// The disk's tables, sound driver and first two file-area tracks only.
+Image compactImage(const TitleDisk& disk)
+{
+    Image image = d88::titleImage(disk);
+    for (int t = d88::fileAreaBegin(disk) + 2; t < 80; ++t)
+        if (!(disk.isSystem() && t == 48))
+            image.tracks.erase(t);
+    return image;
+}
+
+std::string dataConsole()
+{
+    return sjis("ディスク1を認識しました.\n") + line("B00", 1, 1, 0x00, 300) + line("B01", 1, 2, 0x2C, 700) +
+           line("B02", 1, 4, 0xE8, 40) + line("B03", 1, 5, 0x10, 5000);
+}
+
+Files dataFiles()
+{
+    Files files;
+    for (auto& [name, bytes] : d88::expectedFiles(dataDisk()))
+        files[name] = bytes;
+    return files;
+}
+
+// B03 as it comes out when only its first `delivered` bytes can be read.
+Bytes shortB03(size_t delivered)
+{
+    Bytes bytes = dataDisk().files[3];
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(delivered), bytes.end(), 0);
+    return bytes;
+}
+
+size_t sizeOf(const Image& image) { return d88::build(image).size(); }
+
+// Byte offset in the built image of a sector's data.
+size_t dataOffset(const Image& image, int track, size_t sectorIndex)
+{
+    size_t at = d88::trackOffset(image, track);
+    for (size_t k = 0; k < sectorIndex; ++k)
+        at += 16 + image.tracks.at(track).sectors[k].data.size();
+    return at + 16;
+}
+
+Bytes cut(Bytes bytes, size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+std::string repeat(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+struct BadInput {
+    std::string what;
+    std::function<Bytes()> input;
+    std::string out;  // after the header line
+    std::string err;
+    int status;
+    Files files;
+    std::function<void(const fs::path&)> prepare = [](const fs::path&) {};
+    std::string outputFolder = "FILES";  // relative to the working directory
+};
+
+std::vector<BadInput> badInputs()
+{
+    const Image data = compactImage(dataDisk());
+    const size_t dataSize = sizeOf(data);
+    std::vector<BadInput> cases;
+
+    cases.push_back({"a file shorter than a header", [=] { return cut(d88::build(data), 687); }, "", "", 0, {}});
+    cases.push_back({"a header cut short after a valid image",
+                     [=] { return cut(d88::build({data, data}), dataSize + 687); }, dataConsole(), "", 0, dataFiles()});
+    // Every track offset of an image lies beyond a disk size of 0.
+    cases.push_back({"disk size 0 makes every track unreadable", [=] {
+                         Image image = data;
+                         image.diskSize = 0;
+                         return d88::build(image);
+                     },
+                     "", directoryFailed, 1, {}});
+    cases.push_back({"disk size beyond the file", [=] {
+                         Image image = data;
+                         image.diskSize = static_cast<uint32_t>(dataSize + 100000);
+                         return d88::build(image);
+                     },
+                     dataConsole(), "", 0, dataFiles()});
+    cases.push_back({"disk size of 0x80000000 makes every track unreadable", [=] {
+                         Image image = data;
+                         image.diskSize = 0x80000000u;
+                         return d88::build({image, data});
+                     },
+                     "", directoryFailed, 1, {}});
+
+    const auto tableTrackAt = [=](uint32_t offset, std::optional<uint32_t> diskSize) {
+        return [=] {
+            Image image = data;
+            image.trackOffsets[0] = offset;
+            image.diskSize = diskSize;
+            return d88::build(image);
+        };
+    };
+    cases.push_back({"table track offset 0", tableTrackAt(0, {}), "", directoryFailed, 1, {}});
+    cases.push_back({"table track offset negative", tableTrackAt(0xFFFFFF00u, {}), "", directoryFailed, 1, {}});
+    cases.push_back({"table track offset past the disk size",
+                     tableTrackAt(static_cast<uint32_t>(dataSize + 16), static_cast<uint32_t>(dataSize)), "",
+                     directoryFailed, 1, {}});
+    cases.push_back({"table track offset past the end of the file", tableTrackAt(0x00200000u, 0x00300000u), "",
+                     directoryFailed, 1, {}});
+
+    // B03 runs from track index 1 into track index 2: 14 sectors of track 1
+    // (3584 bytes from offset 16) arrive when track 2 cannot be read.
+    Files withoutTrack2 = dataFiles();
+    withoutTrack2["B03"] = shortB03(14 * 256 - 16);
+    cases.push_back({"file track offset past the end of the file", [=] {
+                         Image image = data;
+                         image.trackOffsets[2] = static_cast<uint32_t>(dataSize + 1000);
+                         image.diskSize = static_cast<uint32_t>(dataSize + 2000);
+                         return d88::build(image);
+                     },
+                     dataConsole(), "", 0, withoutTrack2});
+    cases.push_back({"record header cut short", [=] { return cut(d88::build(data), d88::trackOffset(data, 2) + 8); },
+                     dataConsole(), "", 0, withoutTrack2});
+    cases.push_back({"sector count 0 in the table track", [=] {
+                         Image image = data;
+                         image.tracks[0].sectors[0].count = 0;
+                         return d88::build(image);
+                     },
+                     "", directoryFailed, 1, {}});
+    cases.push_back({"sector count 0 hides a whole track", [=] {
+                         Image image = data;
+                         image.tracks[1].sectors[0].count = 0;
+                         return d88::build(image);
+                     },
+                     dataConsole(), "", 0, {}});
+    cases.push_back({"data longer than its size code is cut to it", [=] {
+                         Image image = data;
+                         image.tracks[1].sectors[0].data.resize(300, 0x77);
+                         image.tracks[0].sectors[0].data.resize(400, 0x77);
+                         return d88::build(image);
+                     },
+                     dataConsole(), "", 0, dataFiles()});
+    // Sector 2 of track 1 holds 100 bytes: B00 still gets its 44 bytes of
+    // it, B01 starts there and cannot be read.
+    Files shortSector2 = dataFiles();
+    shortSector2.erase("B01");
+    cases.push_back({"data shorter than its size code", [=] {
+                         Image image = data;
+                         image.tracks[1].sectors[1].data.resize(100);
+                         return d88::build(image);
+                     },
+                     dataConsole(), "", 0, shortSector2});
+    cases.push_back({"data cut short by the end of the file in the table sector",
+                     [=] { return cut(d88::build(data), dataOffset(data, 0, 0) + 200); }, "", directoryFailed, 1, {}});
+    // 100 bytes of sector 2 of track 2 arrive: copied, though not counted.
+    Files cutInB03 = dataFiles();
+    cutInB03["B03"] = shortB03(14 * 256 - 16 + 256 + 100);
+    cases.push_back({"data cut short by the end of the file in a file",
+                     [=] { return cut(d88::build(data), dataOffset(data, 2, 1) + 100); }, dataConsole(), "", 0, cutInB03});
+
+    {
+        // A system disk whose sound driver area is the last thing in the file.
+        TitleDisk system;
+        system.idByte = 0;
+        std::mt19937 random(9);
+        system.soundDriver = d88::randomBytes(random, 16384);
+        system.files.push_back(d88::randomBytes(random, 1000));
+        Image image = compactImage(system);
+        image.trackOrder = {0, 48, 9, 5, 6, 7, 8};
+        Files files;
+        files["A00"] = system.files[0];
+        files["PROG"] = system.soundDriver;
+        std::fill(files["PROG"].begin() + (32 + 2) * 256 + 10, files["PROG"].end(), 0);
+        cases.push_back({"data cut short by the end of the file in PROG",
+                         [=] { return cut(d88::build(image), dataOffset(image, 7, 2) + 10); },
+                         sjis("システムディスクを認識しました.\nサウンドドライバを切り出しました.\n") +
+                             line("A00", 9, 1, 0, 1000),
+                         "", 0, files});
+    }
+
+    const auto withTable = [=](std::vector<uint8_t> positions) {
+        return [=] {
+            Image image = data;
+            std::copy(positions.begin(), positions.end(), image.tracks[0].sectors[0].data.begin());
+            return d88::build(image);
+        };
+    };
+    const std::string recognised = sjis("ディスク1を認識しました.\n");
+    const Files all = dataFiles();
+    cases.push_back({"positions running past track index 80",
+                     withTable({0x80, 1, 0x00, 0x80, 2, 0x2C, 0x28, 1, 0x00}),
+                     recognised + line("B00", 1, 1, 0, 300), "", 0, {{"B00", all.at("B00")}}});
+    Bytes joined = all.at("B01");
+    joined.insert(joined.end(), all.at("B02").begin(), all.at("B02").end());
+    cases.push_back({"equal positions give an empty file",
+                     withTable({0x80, 1, 0x00, 0x80, 2, 0x2C, 0x80, 2, 0x2C, 0x80, 5, 0x10, 0xFF}),
+                     recognised + line("B00", 1, 1, 0, 300) + line("B01", 1, 2, 0x2C, 0) + line("B02", 1, 2, 0x2C, 740),
+                     "", 0, {{"B00", all.at("B00")}, {"B01", {}}, {"B02", joined}}});
+    Bytes firstThree = all.at("B00");
+    firstThree.insert(firstThree.end(), joined.begin(), joined.end());
+    cases.push_back({"reversed positions end the list",
+                     withTable({0x80, 1, 0x00, 0x80, 5, 0x10, 0x80, 2, 0x2C, 0x80, 6, 0x00, 0xFF}),
+                     recognised + line("B00", 1, 1, 0, 1040), "", 0, {{"B00", firstThree}}});
+    {
+        // B00 would run to sector 60 of track index 79: it is cut at the
+        // extraction buffer's end, and holds the 36 sectors of tracks 1 and 2.
+        Bytes area;
+        for (int t : {1, 2})
+            for (const d88::Sector& sector : data.tracks.at(t).sectors)
+                area.insert(area.end(), sector.data.begin(), sector.data.end());
+        Bytes b00(area.begin() + 16, area.end());
+        b00.resize(368640 - 16, 0);
+        cases.push_back({"a length above the extraction buffer", withTable({0x80, 1, 0x10, 0xA7, 60, 0x80, 0xFF}),
+                         recognised + line("B00", 1, 1, 0x10, 374640), "", 0, {{"B00", b00}}});
+    }
+
+    {
+        TitleDisk other;
+        other.idByte = 6;
+        other.files.push_back(Bytes(10, 0x42));
+        const Image extra = compactImage(other);
+        cases.push_back({"64 images are all read", [=] { return d88::build(std::vector<Image>(64, data)); },
+                         repeat(dataConsole(), 64),
+                         "", 0, dataFiles()});
+        cases.push_back({"a 65th image is ignored", [=] {
+                             std::vector<Image> images(64, data);
+                             images.push_back(extra);
+                             return d88::build(images);
+                         },
+                         repeat(dataConsole(), 64),
+                         "", 0, dataFiles()});
+    }
+
+    BadInput taken{"a file named FILES already present", [=] { return d88::build(data); }, dataConsole(), "", 0, dataFiles()};
+    taken.files["FILES"] = Bytes{'x'};
+    taken.prepare = [](const fs::path& work) { d88::writeFile((work / "FILES").string(), Bytes{'x'}); };
+    taken.outputFolder = ".";
+    cases.push_back(taken);
+
+    BadInput blocked{"an output name taken by a folder", [=] { return d88::build(data); }, dataConsole(), "", 0, dataFiles()};
+    blocked.files.erase("B02");
+    blocked.prepare = [](const fs::path& work) { fs::create_directories(work / "FILES" / "B02"); };
+    cases.push_back(blocked);
+    return cases;
+}
+
+void PrintTo(const BadInput& bad, std::ostream* out)
+{
+    *out << bad.what;
+}
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputTest, HandledAsDocumented)
+{
+    const BadInput& bad = GetParam();
+    const Extractor& extractor = Extractor::get();
+    TempDir input;
+    TempDir work;
+    const std::string path = (input / "disk.d88").string();
+    d88::writeFile(path, bad.input());
+    bad.prepare(work.path());
+
+    const testing_support::RunResult result = extractor.run({path}, work.path());
+    EXPECT_EQ(result.status, bad.status);
+    EXPECT_EQ(result.out, extractor.console(header + bad.out));
+    EXPECT_EQ(result.err, extractor.console(bad.err));
+    EXPECT_EQ(filesIn(work / bad.outputFolder), bad.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, BadInputTest, ::testing::ValuesIn(badInputs()),
+                         [](const ::testing::TestParamInfo<BadInput>& param) {
+                             return testing_support::testName(param.param.what);
+                         });
+
+// Root writes into read-only folders, so this needs an ordinary user.
+TEST(BadOutputTest, ReadOnlyWorkingDirectoryWritesNothing)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root";
+    TempDir input;
+    TempDir work;
+    const std::string path = (input / "disk.d88").string();
+    d88::writeFile(path, d88::build(compactImage(dataDisk())));
+    fs::permissions(work.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const testing_support::RunResult result = Extractor::get().run({path}, work.path());
+    fs::permissions(work.path(), fs::perms::owner_all);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, Extractor::get().console(header + dataConsole()));
+    EXPECT_TRUE(fs::is_empty(work.path()));
+}
+
+}  // namespace

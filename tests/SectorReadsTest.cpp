@@ -328,3 +328,76 @@ TEST_F(SectorReadsTest, TrackIdsDoNotStopOnCountZero)
 }
 
 }  // namespace
+
+namespace {
+
+// Records far larger than any track a real disk has.
+TEST_F(SectorReadsTest, HugeRecordsAreReadAndSkippedWhole)
+{
+    d88::Image image;
+    image.tracks[0].sectors = {Sector::make(0, 0, 1, 6, sectorData(0, 1, 40000)),
+                               Sector::make(0, 0, 2, 7, sectorData(0, 2, 65535)),
+                               Sector::make(0, 0, 3, 1, sectorData(0, 3))};
+    image.tracks[1] = numberedTrack(1, 0, 1, {1});
+    openImage(image);
+    Bytes dest(65535, 0xCC);
+    ASSERT_EQ(disk.readSector(0, 0, 0, 3, 1, dest.data(), 256), 256);
+    EXPECT_EQ(Bytes(dest.begin(), dest.begin() + 256), sectorData(0, 3));
+    ASSERT_EQ(disk.readSector(0, 0, 0, 2, 7, dest.data(), 65535), 65535);
+    EXPECT_EQ(dest, sectorData(0, 2, 65535));
+    ASSERT_EQ(disk.readSectors(0, 0, 0, 1, 6, dest.data(), 8192), 8192);
+    EXPECT_EQ(Bytes(dest.begin(), dest.begin() + 8192), sectorData(0, 1, 8192));
+    uint8_t ids[16];
+    EXPECT_EQ(disk.readTrackIds(0, ids, sizeof ids), 12);
+    // Back to the first track after the second.
+    ASSERT_EQ(disk.readSector(1, 0, 1, 1, 1, dest.data(), 256), 256);
+    ASSERT_EQ(disk.readSector(0, 0, 0, 3, 1, dest.data(), 256), 256);
+    EXPECT_EQ(Bytes(dest.begin(), dest.begin() + 256), sectorData(0, 3));
+}
+
+// A sector count larger than the track walks on into what follows it: here
+// the next image, whose header is not a record, and then its first track.
+TEST_F(SectorReadsTest, WalkRunsOnIntoTheNextImage)
+{
+    d88::Image first;
+    first.tracks[0] = numberedTrack(0, 0, 0, {1, 2});
+    for (Sector& sector : first.tracks[0].sectors)
+        sector.count = 200;
+    d88::Image second;
+    second.name = "SECOND";
+    second.tracks[0] = numberedTrack(7, 9, 9, {9});
+    const Bytes firstBytes = d88::build(first);
+    Bytes bytes = d88::build({first, second});
+    // Make the next image's header parse as one record of 688 - 16 bytes.
+    bytes[firstBytes.size() + 4] = 200;
+    bytes[firstBytes.size() + 14] = 0xA0;
+    bytes[firstBytes.size() + 15] = 0x02;
+    openBytes(bytes);
+    ASSERT_TRUE(disk.selectImage(0));
+    Bytes dest(256);
+    ASSERT_EQ(disk.readSector(0, 9, 9, 9, 1, dest.data(), 256), 256);
+    EXPECT_EQ(dest, sectorData(7, 9));
+    uint8_t ids[64];
+    ASSERT_EQ(disk.readTrackIds(0, ids, sizeof ids), 16);
+    EXPECT_EQ(Bytes(ids + 12, ids + 16), (Bytes{9, 9, 9, 1}));
+}
+
+// Reads of several images and tracks in turn see each track's own bytes.
+TEST_F(SectorReadsTest, TracksOfSeveralImagesInTurn)
+{
+    std::vector<d88::Image> images(3);
+    for (int i = 0; i < 3; ++i)
+        for (int t = 0; t < 4; ++t)
+            images[i].tracks[t] = numberedTrack(10 * i + t, t / 2, t % 2, {1, 2});
+    openBytes(d88::build(images));
+    Bytes dest(256);
+    for (int round = 0; round < 2; ++round)
+        for (int t : {3, 0, 2, 1})
+            for (int i : {2, 0, 1}) {
+                ASSERT_TRUE(disk.selectImage(i));
+                ASSERT_EQ(disk.readSector(t, t / 2, t % 2, 2, 1, dest.data(), 256), 256);
+                EXPECT_EQ(dest, sectorData(10 * i + t, 2)) << i << " " << t;
+            }
+}
+
+}  // namespace

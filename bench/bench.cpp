@@ -4,7 +4,7 @@
 // alternately in the same conditions; medians and their ratio are printed,
 // with the peak resident memory of the extraction.
 //
-// Usage: d88bench D88EXTRACT [REPETITIONS]
+// Usage: d88bench D88EXTRACT FLOOR [REPETITIONS]   (FLOOR: d88bench_floor)
 #include "D88Builder.h"
 #include "TitleDisk.h"
 
@@ -25,92 +25,83 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct OutputFile {
-    std::string name;
-    d88::Bytes bytes;
-};
-
 struct Workload {
     std::string label;
     std::string d88Path;
     size_t d88Size = 0;
-    std::vector<OutputFile> writes;  // in the order the extractor makes them
+    size_t files = 0;
+    std::string planPath;  // the writes, in the order the extractor makes them
 };
+
+void putU32(d88::Bytes& out, size_t value)
+{
+    for (int k = 0; k < 4; ++k)
+        out.push_back(static_cast<uint8_t>(value >> (8 * k)));
+}
 
 Workload makeWorkload(const std::string& label, const std::vector<d88::TitleDisk>& disks, const fs::path& folder)
 {
     Workload work;
     work.label = label;
     std::vector<d88::Image> images;
+    d88::Bytes plan;
+    putU32(plan, 0);
     for (const d88::TitleDisk& disk : disks) {
         images.push_back(d88::titleImage(disk));
-        for (auto& [name, bytes] : d88::expectedFiles(disk))
-            work.writes.push_back({name, bytes});
+        for (auto& [name, bytes] : d88::expectedFiles(disk)) {
+            plan.push_back(static_cast<uint8_t>(name.size()));
+            plan.insert(plan.end(), name.begin(), name.end());
+            putU32(plan, bytes.size());
+            plan.insert(plan.end(), bytes.begin(), bytes.end());
+            ++work.files;
+        }
     }
+    for (int k = 0; k < 4; ++k)
+        plan[static_cast<size_t>(k)] = static_cast<uint8_t>(work.files >> (8 * k));
     const d88::Bytes file = d88::build(images);
     work.d88Path = (folder / (label + ".d88")).string();
     work.d88Size = file.size();
     d88::writeFile(work.d88Path, file);
+    work.planPath = (folder / (label + ".plan")).string();
+    d88::writeFile(work.planPath, plan);
     return work;
 }
 
-struct Sample {
-    double seconds;
-    long peakKiB;
-};
-
-// Waits for the child and times it from the given start.
-Sample finish(pid_t child, std::chrono::steady_clock::time_point start)
+// Runs argv in folder cwd with standard output discarded; seconds taken.
+double timed(const std::vector<std::string>& argv, const fs::path& cwd)
 {
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "d88bench: a measured process failed\n");
-        std::exit(1);
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {seconds, usage.ru_maxrss};
-}
-
-Sample runExtractor(const std::string& extractor, const Workload& work, const fs::path& out)
-{
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         const int devnull = open("/dev/null", O_WRONLY);
-        if (devnull < 0 || dup2(devnull, 1) < 0 || chdir(out.c_str()) != 0)
+        if (devnull < 0 || dup2(devnull, 1) < 0 || chdir(cwd.c_str()) != 0)
             _exit(127);
-        execl(extractor.c_str(), extractor.c_str(), work.d88Path.c_str(), static_cast<char*>(nullptr));
+        execv(args[0], args.data());
         _exit(127);
     }
-    return finish(child, start);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "d88bench: %s failed\n", argv[0].c_str());
+        std::exit(1);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-Sample runFloor(const Workload& work, const fs::path& out)
+long peakRssKiB(const std::string& floorProgram, const std::string& extractor, const Workload& work, const fs::path& out)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(out.c_str()) != 0 || mkdir("FILES", 0777) != 0 || chdir("FILES") != 0)
-            _exit(127);
-        // Read the D88 file once, start to end.
-        static char buffer[1 << 16];
-        const int in = open(work.d88Path.c_str(), O_RDONLY);
-        size_t total = 0;
-        for (ssize_t got; (got = read(in, buffer, sizeof buffer)) > 0;)
-            total += static_cast<size_t>(got);
-        if (in < 0 || total != work.d88Size)
-            _exit(126);
-        close(in);
-        for (const OutputFile& file : work.writes) {
-            const int fd = open(file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            if (fd < 0 || write(fd, file.bytes.data(), file.bytes.size()) != static_cast<ssize_t>(file.bytes.size()))
-                _exit(125);
-            close(fd);
-        }
-        _exit(0);
-    }
-    return finish(child, start);
+    const std::string command = "cd '" + out.string() + "' && '" + floorProgram + "' --peak-rss '" + extractor +
+                                "' '" + work.d88Path + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    long kib = -1;
+    if (pipe == nullptr || std::fscanf(pipe, "%ld", &kib) != 1)
+        kib = -1;
+    if (pipe != nullptr)
+        pclose(pipe);
+    return kib;
 }
 
 double median(std::vector<double> values)
@@ -120,48 +111,49 @@ double median(std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void measure(const std::string& extractor, const Workload& work, int repetitions, const fs::path& scratch)
+void measure(const std::string& extractor, const std::string& floorProgram, const Workload& work, int repetitions,
+             const fs::path& scratch)
 {
+    const fs::path out = scratch / "out";
+    const auto fresh = [&] {
+        fs::remove_all(out);
+        fs::create_directory(out);
+    };
     std::vector<double> extraction;
     std::vector<double> floor;
-    long peakKiB = 0;
     // One unmeasured round of each warms the page cache.
     for (int round = -1; round < repetitions; ++round) {
         for (int which = 0; which < 2; ++which) {
-            const fs::path out = scratch / "out";
-            fs::remove_all(out);
-            fs::create_directory(out);
+            fresh();
             // Alternate which goes first, so neither always follows the other.
             const bool extractNow = (which == 0) == (round % 2 == 0);
-            const Sample sample = extractNow ? runExtractor(extractor, work, out) : runFloor(work, out);
-            if (round < 0)
-                continue;
-            if (extractNow) {
-                extraction.push_back(sample.seconds);
-                peakKiB = std::max(peakKiB, sample.peakKiB);
-            } else {
-                floor.push_back(sample.seconds);
-            }
+            const double seconds = extractNow ? timed({extractor, work.d88Path}, out)
+                                              : timed({floorProgram, work.d88Path, work.planPath, out.string()}, out);
+            if (round >= 0)
+                (extractNow ? extraction : floor).push_back(seconds);
         }
     }
-    fs::remove_all(scratch / "out");
+    fresh();
+    const long peakKiB = peakRssKiB(floorProgram, extractor, work, out);
+    fs::remove_all(out);
     const double e = median(extraction);
     const double f = median(floor);
     std::printf("%-10s %6.2f MB  %4zu files  extraction %8.3f ms  floor %8.3f ms  ratio %5.2f  peak RSS %5.2f MiB\n",
-                work.label.c_str(), static_cast<double>(work.d88Size) / 1e6, work.writes.size(), e * 1e3, f * 1e3,
-                e / f, static_cast<double>(peakKiB) / 1024);
+                work.label.c_str(), static_cast<double>(work.d88Size) / 1e6, work.files, e * 1e3, f * 1e3, e / f,
+                static_cast<double>(peakKiB) / 1024);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s D88EXTRACT [REPETITIONS]\n", argc > 0 ? argv[0] : "d88bench");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s D88EXTRACT FLOOR [REPETITIONS]\n", argc > 0 ? argv[0] : "d88bench");
         return 1;
     }
     const std::string extractor = fs::absolute(argv[1]).string();
-    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
+    const std::string floorProgram = fs::absolute(argv[2]).string();
+    const int repetitions = argc > 3 ? std::max(1, std::atoi(argv[3])) : 21;
 
     std::string pattern = (fs::temp_directory_path() / "d88bench.XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -181,8 +173,8 @@ int main(int argc, char** argv)
     const Workload sixtyFour = makeWorkload("64-image", many, scratch);
 
     std::printf("median of %d alternating runs each\n", repetitions);
-    measure(extractor, fiveDisks, repetitions, scratch);
-    measure(extractor, sixtyFour, std::max(1, repetitions / 3), scratch);
+    measure(extractor, floorProgram, fiveDisks, repetitions, scratch);
+    measure(extractor, floorProgram, sixtyFour, std::max(1, repetitions / 3), scratch);
     fs::remove_all(scratch);
     return 0;
 }

@@ -42,7 +42,9 @@ bool D88File::open(const char* path)
         return false;
     close();
     file_ = opened;
-    std::setvbuf(file_, streamBuffer_, _IOFBF, sizeof streamBuffer_);
+    // Track walks read through trackCopy_; a stream buffer would only copy
+    // the bytes twice.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
 
     // Image k + 1 starts at image k's start plus its disk size. A slot
     // counts as soon as its whole header can be read; a next offset that a
@@ -71,6 +73,8 @@ void D88File::close()
     file_ = nullptr;
     imageCount_ = 0;
     mediaType_ = -1;
+    copyStart_ = -1;
+    copyLength_ = 0;
 }
 
 bool D88File::selectImage(int index)

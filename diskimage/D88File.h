@@ -53,11 +53,15 @@ public:
     // bytes into out, no more than length bytes; returns the bytes written.
     int32_t readTrackIds(int track, uint8_t* out, int32_t length);
 
+    // Capacity of the in-memory copy of a track; every track of the usual
+    // disk formats fits. Records beyond it are read from the file.
+    static constexpr int32_t trackCopyCapacity = 16384;
+
 private:
-    bool seekTrack(int track);
-    bool readBytes(uint8_t* dest, int32_t length);
-    int32_t readUpTo(uint8_t* dest, int32_t length);
-    bool skipBytes(int32_t length);
+    bool trackStart(int track, int64_t& position);
+    void loadTrackCopy(int64_t position);
+    int32_t readAt(int64_t position, uint8_t* dest, int32_t length);
+    int32_t readFromFile(int64_t position, uint8_t* dest, int32_t length);
 
     // Field names carry a trailing underscore so that the accessors can use
     // the plain names.
@@ -72,10 +76,13 @@ private:
     int32_t mediaType_ = -1;
     char diskName_[17] = {};
 
-    // Stream buffer: a track walk seeks back to the start of the track for
-    // every sector, and a buffer that holds a whole track serves those
-    // repeated walks from memory.
-    char streamBuffer_[16384];
+    // Every read walks its track from the first record. The walks run over
+    // this copy of the track's bytes, loaded with one read when a call
+    // needs another track and kept while calls stay on it.
+    uint8_t trackCopy_[trackCopyCapacity];
+    int64_t copyStart_ = -1;      // file offset of trackCopy_[0]; -1: no copy
+    int32_t copyLength_ = 0;
+    bool copyReachesEnd_ = false; // the file ends at copyStart_ + copyLength_
 };
 
 #endif

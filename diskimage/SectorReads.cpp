@@ -5,11 +5,13 @@
 
 #include "LittleEndian.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int recordCountOffset = 4;
 constexpr int recordLengthOffset = 14;
-constexpr int32_t int32Max = 0x7FFFFFFF;
+constexpr int64_t int32Max = 0x7FFFFFFF;
 constexpr int maxSizeCode = 23;  // 128 << 23 is the largest positive 32-bit length
 
 bool matches(const uint8_t* record, int c, int h, int r, int n)
@@ -26,51 +28,83 @@ void D88File::setSectorRange(int first, int last)
 }
 
 // An entry of 0 marks an absent track. Entries that are negative or beyond
-// the disk size, or that would place the track past what a signed 32-bit
-// file offset reaches, are treated the same way.
-bool D88File::seekTrack(int track)
+// the disk size are treated the same way.
+bool D88File::trackStart(int track, int64_t& position)
 {
     if (file_ == nullptr || track < 0 || track >= trackCount)
         return false;
     const int32_t offset = trackOffsets_[track];
-    if (offset <= 0 || offset > diskSize_ || imageBase_ < 0 || offset > int32Max - imageBase_)
+    if (offset <= 0 || offset > diskSize_ || imageBase_ < 0)
         return false;
-    return std::fseek(file_, static_cast<long>(imageBase_ + offset), SEEK_SET) == 0;
+    position = static_cast<int64_t>(imageBase_) + offset;
+    if (position != copyStart_)
+        loadTrackCopy(position);
+    return true;
 }
 
-int32_t D88File::readUpTo(uint8_t* dest, int32_t length)
+// Loads the bytes from position up to the start of the next track of the
+// image (or its end), as far as the copy holds them.
+void D88File::loadTrackCopy(int64_t position)
 {
+    int64_t end = static_cast<int64_t>(imageBase_) + diskSize_;
+    for (int t = 0; t < trackCount; ++t) {
+        const int64_t start = static_cast<int64_t>(imageBase_) + trackOffsets_[t];
+        if (trackOffsets_[t] > 0 && start > position && start < end)
+            end = start;
+    }
+    int64_t wanted = end - position;
+    if (wanted <= 0 || wanted > trackCopyCapacity)
+        wanted = trackCopyCapacity;
+    copyStart_ = position;
+    copyLength_ = readFromFile(position, trackCopy_, static_cast<int32_t>(wanted));
+    copyReachesEnd_ = copyLength_ < wanted;
+}
+
+// The bytes of the file at position, as many as arrive.
+int32_t D88File::readAt(int64_t position, uint8_t* dest, int32_t length)
+{
+    int32_t done = 0;
+    const int64_t copyEnd = copyStart_ + copyLength_;
+    if (position >= copyStart_ && position < copyEnd) {
+        const int64_t available = copyEnd - position;
+        done = available < length ? static_cast<int32_t>(available) : length;
+        std::memcpy(dest, trackCopy_ + (position - copyStart_), static_cast<size_t>(done));
+    }
+    if (done == length || (copyReachesEnd_ && position + done >= copyEnd))
+        return done;
+    return done + readFromFile(position + done, dest + done, length - done);
+}
+
+int32_t D88File::readFromFile(int64_t position, uint8_t* dest, int32_t length)
+{
+    // Positions a signed 32-bit file offset cannot reach hold nothing.
+    if (position < 0 || position > int32Max || length <= 0 ||
+        std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0)
+        return 0;
     return static_cast<int32_t>(std::fread(dest, 1, static_cast<size_t>(length), file_));
-}
-
-bool D88File::readBytes(uint8_t* dest, int32_t length)
-{
-    return readUpTo(dest, length) == length;
-}
-
-bool D88File::skipBytes(int32_t length)
-{
-    return std::fseek(file_, static_cast<long>(length), SEEK_CUR) == 0;
 }
 
 int32_t D88File::readSector(int track, int c, int h, int r, int n, uint8_t* dest, int32_t maxLength)
 {
-    if (!seekTrack(track))
+    int64_t position = 0;
+    if (!trackStart(track, position))
         return 0;
     // The sector count is taken afresh from each record header.
     for (uint32_t i = 0;; ++i) {
         uint8_t record[recordHeaderSize];
-        if (!readBytes(record, recordHeaderSize))
+        if (readAt(position, record, recordHeaderSize) != recordHeaderSize)
             return 0;
+        position += recordHeaderSize;
         const uint32_t count = readLe16(record + recordCountOffset);
         const int32_t size = static_cast<int32_t>(readLe16(record + recordLengthOffset));
         if (count == 0)
             return 0;
         if (matches(record, c, h, r, n)) {
             const int32_t wanted = size < maxLength ? size : maxLength;
-            return wanted > 0 ? readUpTo(dest, wanted) : 0;
+            return wanted > 0 ? readAt(position, dest, wanted) : 0;
         }
-        if (!skipBytes(size) || i == count - 1)
+        position += size;
+        if (i == count - 1)
             return 0;
     }
 }
@@ -107,19 +141,20 @@ int32_t D88File::readSectors(int track, int c, int h, int r, int n, uint8_t* des
 
 int32_t D88File::readTrackIds(int track, uint8_t* out, int32_t length)
 {
-    if (!seekTrack(track))
+    int64_t position = 0;
+    if (!trackStart(track, position))
         return 0;
     // Unlike readSector, a sector count of 0 does not end the listing.
     int32_t written = 0;
     for (uint32_t i = 0; length - written >= 4; ++i) {
         uint8_t record[recordHeaderSize];
-        if (!readBytes(record, recordHeaderSize))
+        if (readAt(position, record, recordHeaderSize) != recordHeaderSize)
             break;
         for (int k = 0; k < 4; ++k)
             out[written + k] = record[k];
         written += 4;
-        const uint32_t count = readLe16(record + recordCountOffset);
-        if (!skipBytes(static_cast<int32_t>(readLe16(record + recordLengthOffset))) || i == count - 1)
+        position += recordHeaderSize + static_cast<int32_t>(readLe16(record + recordLengthOffset));
+        if (i == readLe16(record + recordCountOffset) - 1)
             break;
     }
     return written;

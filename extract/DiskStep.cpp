@@ -45,6 +45,8 @@ bool extractFile(D88File& disk, const char* name, int track, int c, int h, int r
     std::FILE* out = std::fopen(name, "wb");
     if (out == nullptr)
         return false;
+    // The file is written with one call; a stream buffer would only copy it.
+    std::setvbuf(out, nullptr, _IONBF, 0);
     const size_t length = static_cast<size_t>(end - offset);
     const bool written = std::fwrite(extractionBuffer + offset, 1, length, out) == length;
     return std::fclose(out) == 0 && written;

@@ -7,6 +7,7 @@ namespace {
 // Header fields (offsets from the start of an image).
 constexpr int nameOffset = 0x00;
 constexpr int nameLength = 16;
+constexpr int writeProtectOffset = 0x1A;
 constexpr int mediaTypeOffset = 0x1B;
 constexpr int diskSizeOffset = 0x1C;
 constexpr int trackTableOffset = 0x20;
@@ -73,6 +74,7 @@ void D88File::close()
     file_ = nullptr;
     imageCount_ = 0;
     mediaType_ = -1;
+    writeProtect_ = -1;
     copyStart_ = -1;
     copyLength_ = 0;
 }
@@ -85,6 +87,7 @@ bool D88File::selectImage(int index)
     // stale track table left here can no longer be read from.
     imageBase_ = -1;
     mediaType_ = -1;
+    writeProtect_ = -1;
     diskSize_ = 0;
     diskName_[0] = '\0';
     if (index < 0 || index >= imageCount_)
@@ -97,6 +100,7 @@ bool D88File::selectImage(int index)
     for (int t = 0; t < trackCount; ++t)
         trackOffsets_[t] = readLe32Signed(header + trackTableOffset + 4 * t);
     mediaType_ = header[mediaTypeOffset];
+    writeProtect_ = header[writeProtectOffset];
     diskSize_ = readLe32Signed(header + diskSizeOffset);
     int length = 0;
     while (length < nameLength && header[nameOffset + length] != 0) {
@@ -105,4 +109,16 @@ bool D88File::selectImage(int index)
     }
     diskName_[length] = '\0';
     return true;
+}
+
+int32_t D88File::imageOffset(int slot) const
+{
+    return slot >= 0 && slot < imageCount_ ? imageOffsets_[slot] : -1;
+}
+
+int64_t D88File::fileSize()
+{
+    if (file_ == nullptr || std::fseek(file_, 0, SEEK_END) != 0)
+        return -1;
+    return std::ftell(file_);
 }

@@ -34,6 +34,15 @@ public:
     const char* diskName() const { return diskName_; }
     int mediaType() const { return mediaType_; }
 
+    // For tools that inspect a D88 file: the file offset of a slot's header
+    // (-1 outside 0..imageCount() - 1), the current image's disk-size field
+    // and write-protect byte (-1 when none is selected), and the size of the
+    // open file (-1 when none is open or it cannot be told).
+    int32_t imageOffset(int slot) const;
+    int32_t diskSize() const { return diskSize_; }
+    int writeProtect() const { return writeProtect_; }
+    int64_t fileSize();
+
     // Sector numbers with which a run starts each new track and after which
     // it leaves one.
     void setSectorRange(int first, int last);
@@ -75,6 +84,7 @@ private:
     int32_t trackOffsets_[trackCount] = {};
     int32_t mediaType_ = -1;
     char diskName_[17] = {};
+    int32_t writeProtect_ = -1;
 
     // Every read walks its track from the first record. The walks run over
     // this copy of the track's bytes, loaded with one read when a call

@@ -10,7 +10,7 @@
 namespace {
 
 uint8_t tableBuffer[titledisk::tableSize];
-uint8_t extractionBuffer[extractionBufferSize];
+uint8_t extractionBuffer[titledisk::extractionBufferSize];
 titledisk::FileEntry fileList[titledisk::maxFiles];
 
 bool extractAt(D88File& disk, const char* name, const titledisk::SectorLocation& at,
@@ -34,9 +34,9 @@ void extractFiles(D88File& disk, char letter)
 bool extractFile(D88File& disk, const char* name, int track, int c, int h, int r, int n,
                  int32_t offset, int32_t size)
 {
-    if (offset < 0 || size < 0 || offset >= extractionBufferSize)
+    const int32_t end = titledisk::extractionEnd(offset, size);
+    if (end < 0)
         return false;
-    const int32_t end = size < extractionBufferSize - offset ? offset + size : extractionBufferSize;
     // Clearing what the read covers keeps bytes of earlier files out of a
     // file whose sectors run short.
     std::memset(extractionBuffer, 0, static_cast<size_t>(end));
@@ -55,24 +55,25 @@ bool extractFile(D88File& disk, const char* name, int track, int c, int h, int r
 bool extractDisk(D88File& disk)
 {
     using namespace titledisk;
-    disk.setSectorRange(systemFirstSector, systemLastSector);
-    if (!readTable(disk, firstTable, tableBuffer)) {
+    const Recognition found = recogniseDisk(disk, tableBuffer);
+    if (found.table == TableRead::firstTableFailed) {
         std::fputs(texts::directoryFailed, stderr);
         return false;
     }
-    const DiskKind kind = recogniseDisk(tableBuffer[tableIdOffset]);
-    if (kind.number != 0) {
-        std::printf(texts::dataDiskRecognised, '0' + kind.number);
+    if (found.kind.number != 0) {
+        std::printf(texts::dataDiskRecognised, '0' + found.kind.number);
     } else {
+        // The recognition text comes before the failure of the second table.
         std::fputs(texts::systemDiskRecognised, stdout);
-        if (!readTable(disk, systemTable, tableBuffer)) {
+        if (found.table == TableRead::systemTableFailed) {
             std::fputs(texts::directoryFailed, stderr);
             return false;
         }
+        // The sound driver is read with the sector range of the tables.
         extractAt(disk, soundDriverName, soundDriver, 0, soundDriverSize);
         std::fputs(texts::soundDriverWritten, stdout);
     }
     disk.setSectorRange(fileAreaFirstSector, fileAreaLastSector);
-    extractFiles(disk, kind.letter);
+    extractFiles(disk, found.kind.letter);
     return true;
 }

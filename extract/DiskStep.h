@@ -8,8 +8,6 @@
 
 class D88File;
 
-constexpr int32_t extractionBufferSize = 80 * 18 * 256;
-
 // Processes the selected image. False when a file table sector could not be
 // read in full; the message has then been written.
 bool extractDisk(D88File& disk);

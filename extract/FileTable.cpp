@@ -33,6 +33,17 @@ bool readTable(D88File& disk, const SectorLocation& location, uint8_t (&table)[t
                             table, tableSize) == tableSize;
 }
 
+Recognition recogniseDisk(D88File& disk, uint8_t (&table)[tableSize])
+{
+    disk.setSectorRange(systemFirstSector, systemLastSector);
+    if (!readTable(disk, firstTable, table))
+        return {TableRead::firstTableFailed, {0, 'A'}};
+    const DiskKind kind = recogniseDisk(table[tableIdOffset]);
+    if (kind.number == 0 && !readTable(disk, systemTable, table))
+        return {TableRead::systemTableFailed, kind};
+    return {TableRead::complete, kind};
+}
+
 int listFiles(const uint8_t (&table)[tableSize], char letter, FileEntry (&files)[maxFiles])
 {
     int count = 0;
@@ -65,6 +76,13 @@ int listFiles(const uint8_t (&table)[tableSize], char letter, FileEntry (&files)
 SectorLocation fileStart(const FileEntry& file)
 {
     return {file.track, file.track / 2, file.track % 2, file.sector, 1};
+}
+
+int32_t extractionEnd(int32_t offset, int32_t size)
+{
+    if (offset < 0 || size < 0 || offset >= extractionBufferSize)
+        return -1;
+    return size < extractionBufferSize - offset ? offset + size : extractionBufferSize;
 }
 
 }  // namespace titledisk

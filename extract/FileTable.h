@@ -51,8 +51,21 @@ DiskKind recogniseDisk(uint8_t idByte);
 // true only when all 256 bytes arrived.
 bool readTable(D88File& disk, const SectorLocation& location, uint8_t (&table)[tableSize]);
 
+enum class TableRead { complete, firstTableFailed, systemTableFailed };
+
+struct Recognition {
+    TableRead table;
+    DiskKind kind;  // valid unless the first table failed
+};
+
+// Reads the selected image's file table with the sector range of the
+// tables and recognises the disk from its ID byte. On the system disk the
+// table is then read again from track index 48, and that copy is the one
+// left in table.
+Recognition recogniseDisk(D88File& disk, uint8_t (&table)[tableSize]);
+
 struct FileEntry {
-    char name[4];  // letter and two digits
+    char name[5];  // letter and two digits (or "PROG" where a tool lists the sound driver)
     int track;     // track index of the start position
     int sector;
     int offset;    // byte offset of the start within that sector
@@ -67,6 +80,13 @@ int listFiles(const uint8_t (&table)[tableSize], char letter, FileEntry (&files)
 
 // The sector ID with which the file's run begins.
 SectorLocation fileStart(const FileEntry& file);
+
+// Files are read into a buffer of one whole file area. A file is read up to
+// offset + size bytes but never past that buffer, and cut at its end;
+// returns where the read ends, or -1 when the offset lies outside it (or
+// either value is negative) and nothing is read.
+constexpr int32_t extractionBufferSize = fileAreaTracks * fileAreaSectors * sectorSize;
+int32_t extractionEnd(int32_t offset, int32_t size);
 
 }  // namespace titledisk
 

@@ -1,5 +1,8 @@
 // libFuzzer target: the fuzzer's bytes are a D88 file, extracted in folder
-// mode inside a private temporary folder that is emptied after every run.
+// mode inside a private temporary folder that is emptied after every run,
+// then inspected by d88info's report in both its forms.
+#include "D88File.h"
+#include "Report.h"
 #include "Run.h"
 
 #include <cstdint>
@@ -57,5 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fs::current_path(root / "work");
     for (const auto& entry : fs::directory_iterator(root / "work"))
         fs::remove_all(entry.path());
+
+    for (const bool json : {false, true}) {
+        D88File disk;
+        if (!disk.open(image.c_str()))
+            std::abort();
+        info::ReportOptions options;
+        options.json = json;
+        options.tracks = true;
+        const int reportStatus = info::writeReport(disk, image.c_str(), options);
+        if (reportStatus != 0 && reportStatus != 2)
+            std::abort();
+    }
     return 0;
 }

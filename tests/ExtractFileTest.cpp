@@ -2,6 +2,7 @@
 #include "D88Builder.h"
 #include "D88File.h"
 #include "DiskStep.h"
+#include "FileTable.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,10 @@ Bytes pattern(size_t size, uint8_t seed)
 }
 
 // A whole file area: track indexes 0..79 of 18 sectors of 256 bytes whose
-// bytes, read as one run, are pattern(extractionBufferSize, 1).
+// bytes, read as one run, are pattern(titledisk::extractionBufferSize, 1).
 d88::Image fullArea()
 {
-    const Bytes bytes = pattern(extractionBufferSize, 1);
+    const Bytes bytes = pattern(titledisk::extractionBufferSize, 1);
     d88::Image image;
     for (int t = 0; t < 80; ++t)
         for (int r = 1; r <= 18; ++r) {
@@ -61,7 +62,7 @@ protected:
     }
     Bytes area(size_t from, size_t to) const
     {
-        const Bytes bytes = pattern(extractionBufferSize, 1);
+        const Bytes bytes = pattern(titledisk::extractionBufferSize, 1);
         return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to));
     }
 
@@ -103,13 +104,13 @@ TEST_F(ExtractFileTest, EmptyFileNeedsItsOffsetToBeReadable)
 
 TEST_F(ExtractFileTest, FileIsCutAtTheEndOfTheBuffer)
 {
-    EXPECT_TRUE(extract("CUT", 0, 1, 16, extractionBufferSize));
-    EXPECT_EQ(filesIn(output.path())["CUT"], area(16, extractionBufferSize));
+    EXPECT_TRUE(extract("CUT", 0, 1, 16, titledisk::extractionBufferSize));
+    EXPECT_EQ(filesIn(output.path())["CUT"], area(16, titledisk::extractionBufferSize));
 }
 
 TEST_F(ExtractFileTest, OffsetPastTheBufferMakesNoFile)
 {
-    EXPECT_FALSE(extract("FAR", 0, 1, extractionBufferSize, 10));
+    EXPECT_FALSE(extract("FAR", 0, 1, titledisk::extractionBufferSize, 10));
     EXPECT_FALSE(extract("NEG", 0, 1, -1, 10));
     EXPECT_TRUE(filesIn(output.path()).empty());
 }

@@ -1,0 +1,83 @@
+// What d88info finds in one image of a D88 file: its header, and where it is
+// one of the title's disks, each file of its table with what the disk would
+// deliver of it to d88extract.
+#ifndef D88EXTRACT_INFO_INSPECT_H
+#define D88EXTRACT_INFO_INSPECT_H
+
+#include "FileTable.h"
+
+#include <cstdint>
+
+class D88File;
+
+namespace info {
+
+enum class SizeCheck {
+    nextImage,        // the next image starts where this one ends
+    repeats,          // a size of 0: the next slot is this image again
+    endOfFile,        // it ends where the file ends
+    pastEndOfFile,    // it would end past the end of the file
+    beforeEndOfFile,  // bytes follow it that hold no whole image header
+    invalid,          // 0x80000000 or more: negative as a signed value
+};
+
+enum class Verdict { complete, incomplete, unreadable };
+
+struct Health {
+    Verdict verdict;
+    int32_t written;  // bytes of the file d88extract writes (0 when it writes none)
+    int32_t missing;  // bytes of the listed size that do not come from the disk
+};
+
+struct CheckedFile {
+    titledisk::FileEntry entry;
+    Health health;
+};
+
+enum class TableProblem { none, trackAbsent, sectorMissing, dataCutShort };
+
+struct TitleDiskReport {
+    titledisk::TableRead table;
+    int failedTrack;          // track index of the table that failed
+    TableProblem problem;
+    titledisk::DiskKind kind;
+    bool hasSoundDriver;
+    CheckedFile soundDriver;  // "PROG" on the system disk
+    int fileCount;
+    CheckedFile files[titledisk::maxFiles];
+};
+
+struct ImageReport {
+    int index;
+    int32_t offset;
+    char name[16 * 4 + 1];    // printable ASCII, other bytes as \xNN
+    int mediaType;
+    int writeProtect;
+    int32_t diskSize;
+    SizeCheck sizeCheck;
+    int64_t sizeDifference;   // bytes past or before the end of the file
+    TitleDiskReport title;
+
+    bool healthy() const;
+};
+
+// Selects image index and fills report.
+void inspectImage(D88File& disk, int index, int64_t fileSize, ImageReport& report);
+
+// The IDs of one track, as readTrackIds lists them.
+struct TrackListing {
+    static constexpr int maxSectors = 1024;
+    int sectorCount;
+    bool full;                // the listing filled the area and may go on
+    uint8_t ids[4 * maxSectors];
+};
+
+bool listTrack(D88File& disk, int track, TrackListing& listing);
+
+const char* mediaTypeName(int mediaType);  // nullptr for values without a name
+const char* verdictName(Verdict verdict);
+const char* problemName(TableProblem problem);
+
+}  // namespace info
+
+#endif

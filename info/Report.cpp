@@ -1,0 +1,253 @@
+#include "Report.h"
+
+#include "D88File.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace info {
+
+namespace {
+
+ImageReport report;
+TrackListing listing;
+
+// JSON strings here are only ever printable ASCII (names are escaped to it
+// already), so only quotes and backslashes need escaping.
+void jsonString(const char* text)
+{
+    std::putchar('"');
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '"' || *p == '\\')
+            std::putchar('\\');
+        std::putchar(*p);
+    }
+    std::putchar('"');
+}
+
+const char* sizeCheckName(SizeCheck check)
+{
+    switch (check) {
+    case SizeCheck::nextImage: return "next image";
+    case SizeCheck::repeats: return "repeats";
+    case SizeCheck::endOfFile: return "end of file";
+    case SizeCheck::pastEndOfFile: return "past end of file";
+    case SizeCheck::beforeEndOfFile: return "before end of file";
+    case SizeCheck::invalid: return "invalid";
+    }
+    return "";
+}
+
+// --- Text ------------------------------------------------------------------
+
+void textFile(const CheckedFile& file)
+{
+    const titledisk::FileEntry& e = file.entry;
+    std::printf("    %-4s  trk %02d  sec %2d  ofs %02X  size %6d  ", e.name, e.track, e.sector, e.offset, e.length);
+    switch (file.health.verdict) {
+    case Verdict::complete:
+        std::printf("complete\n");
+        break;
+    case Verdict::incomplete:
+        std::printf("short: %d of %d bytes not on the disk\n", file.health.missing, e.length);
+        break;
+    case Verdict::unreadable:
+        std::printf("unreadable: no file written\n");
+        break;
+    }
+}
+
+void textSize(const ImageReport& image)
+{
+    std::printf("  disk size  %" PRId32 ": ", image.diskSize);
+    switch (image.sizeCheck) {
+    case SizeCheck::nextImage: std::printf("the next image starts there\n"); break;
+    case SizeCheck::repeats: std::printf("0, so the next image slot is this image again\n"); break;
+    case SizeCheck::endOfFile: std::printf("ends at the end of the file\n"); break;
+    case SizeCheck::pastEndOfFile:
+        std::printf("ends %" PRId64 " bytes past the end of the file\n", image.sizeDifference);
+        break;
+    case SizeCheck::beforeEndOfFile:
+        std::printf("%" PRId64 " bytes follow, too few for another image\n", image.sizeDifference);
+        break;
+    case SizeCheck::invalid: std::printf("invalid (2 GiB or more), no track can be read\n"); break;
+    }
+}
+
+void textTitleDisk(const TitleDiskReport& title)
+{
+    if (title.table != titledisk::TableRead::complete) {
+        if (title.table == titledisk::TableRead::systemTableFailed)
+            std::printf("  title disk system disk\n");
+        std::printf("  file table unreadable at track index %d (%s): d88extract stops here\n", title.failedTrack,
+                    problemName(title.problem));
+        return;
+    }
+    if (title.kind.number == 0)
+        std::printf("  title disk system disk, files %c00 on, file table at track index %d\n", title.kind.letter,
+                    titledisk::systemTable.track);
+    else
+        std::printf("  title disk data disk %d, files %c00 on\n", title.kind.number, title.kind.letter);
+    if (title.hasSoundDriver)
+        textFile(title.soundDriver);
+    for (int i = 0; i < title.fileCount; ++i)
+        textFile(title.files[i]);
+    if (title.fileCount == 0)
+        std::printf("    (the file table lists no files)\n");
+}
+
+void textImage(const ImageReport& image, int stoppedAt)
+{
+    std::printf("\nimage %d at offset %" PRId32 "\n", image.index, image.offset);
+    std::printf("  name       \"%s\"\n", image.name);
+    const char* media = mediaTypeName(image.mediaType);
+    std::printf("  media      %s (0x%02X), write-protect %s (0x%02X)\n", media != nullptr ? media : "unknown",
+                image.mediaType, image.writeProtect != 0 ? "on" : "off", image.writeProtect);
+    textSize(image);
+    if (stoppedAt >= 0)
+        std::printf("  not extracted: d88extract stops at image %d\n", stoppedAt);
+    textTitleDisk(image.title);
+}
+
+void textTracks(D88File& disk)
+{
+    std::printf("  tracks\n");
+    for (int t = 0; t < D88File::trackCount; ++t) {
+        if (!listTrack(disk, t, listing))
+            continue;
+        std::printf("    %3d  %3d sector%s%s", t, listing.sectorCount, listing.sectorCount == 1 ? "" : "s",
+                    listing.full ? " (listing full)" : "");
+        for (int s = 0; s < listing.sectorCount; ++s) {
+            const uint8_t* id = listing.ids + 4 * s;
+            std::printf("%s%02X.%02X.%02X.%02X", s % 8 == 0 ? "\n         " : " ", id[0], id[1], id[2], id[3]);
+        }
+        std::printf("\n");
+    }
+}
+
+// --- JSON ------------------------------------------------------------------
+
+void jsonFile(const CheckedFile& file)
+{
+    const titledisk::FileEntry& e = file.entry;
+    std::printf("{\"name\": ");
+    jsonString(e.name);
+    std::printf(", \"track\": %d, \"sector\": %d, \"offset\": %d, \"size\": %d, \"verdict\": \"%s\", "
+                "\"written\": %d, \"missing\": %d}",
+                e.track, e.sector, e.offset, e.length, verdictName(file.health.verdict), file.health.written,
+                file.health.missing);
+}
+
+void jsonTitleDisk(const TitleDiskReport& title)
+{
+    const bool read = title.table == titledisk::TableRead::complete;
+    std::printf(",\n     \"titleDisk\": {\"tableRead\": %s", read ? "true" : "false");
+    if (!read) {
+        std::printf(", \"failedTrack\": %d, \"problem\": \"%s\"", title.failedTrack, problemName(title.problem));
+        if (title.table == titledisk::TableRead::systemTableFailed)
+            std::printf(", \"kind\": \"system\", \"diskNumber\": 0");
+        std::printf("}");
+        return;
+    }
+    std::printf(", \"kind\": \"%s\", \"diskNumber\": %d, \"letter\": \"%c\"", title.kind.number == 0 ? "system" : "data",
+                title.kind.number, title.kind.letter);
+    if (title.hasSoundDriver) {
+        std::printf(",\n       \"soundDriver\": ");
+        jsonFile(title.soundDriver);
+    }
+    std::printf(",\n       \"files\": [");
+    for (int i = 0; i < title.fileCount; ++i) {
+        std::printf("%s\n         ", i == 0 ? "" : ",");
+        jsonFile(title.files[i]);
+    }
+    std::printf("]}");
+}
+
+void jsonImage(const ImageReport& image, int stoppedAt)
+{
+    const char* media = mediaTypeName(image.mediaType);
+    std::printf("\n    {\"index\": %d, \"offset\": %" PRId32 ", \"name\": ", image.index, image.offset);
+    jsonString(image.name);
+    std::printf(", \"mediaType\": ");
+    if (media != nullptr)
+        jsonString(media);
+    else
+        std::printf("null");
+    std::printf(", \"mediaTypeByte\": %d, \"writeProtected\": %s, \"writeProtectByte\": %d,\n     \"diskSize\": %" PRId32
+                ", \"diskSizeCheck\": \"%s\", \"diskSizeDifference\": %" PRId64 ", \"extracted\": %s",
+                image.mediaType, image.writeProtect != 0 ? "true" : "false", image.writeProtect, image.diskSize,
+                sizeCheckName(image.sizeCheck), image.sizeDifference, stoppedAt < 0 ? "true" : "false");
+    jsonTitleDisk(image.title);
+}
+
+void jsonTracks(D88File& disk)
+{
+    std::printf(",\n     \"tracks\": [");
+    bool first = true;
+    for (int t = 0; t < D88File::trackCount; ++t) {
+        if (!listTrack(disk, t, listing))
+            continue;
+        std::printf("%s\n       {\"track\": %d, \"sectors\": %d, \"listingFull\": %s, \"ids\": [", first ? "" : ",", t,
+                    listing.sectorCount, listing.full ? "true" : "false");
+        first = false;
+        for (int s = 0; s < listing.sectorCount; ++s) {
+            const uint8_t* id = listing.ids + 4 * s;
+            std::printf("%s[%d, %d, %d, %d]", s == 0 ? "" : ", ", id[0], id[1], id[2], id[3]);
+        }
+        std::printf("]}");
+    }
+    std::printf("]");
+}
+
+}  // namespace
+
+int writeReport(D88File& disk, const char* path, const ReportOptions& options)
+{
+    const int64_t fileSize = disk.fileSize();
+    const int images = disk.imageCount();
+    if (options.json) {
+        std::printf("{\"file\": ");
+        jsonString(path);
+        std::printf(", \"fileSize\": %" PRId64 ", \"imageCount\": %d,\n  \"images\": [", fileSize, images);
+    } else {
+        std::printf("%s: %" PRId64 " bytes, %d image%s\n", path, fileSize, images, images == 1 ? "" : "s");
+    }
+
+    int stoppedAt = -1;
+    int damaged = 0;
+    for (int i = 0; i < images; ++i) {
+        inspectImage(disk, i, fileSize, report);
+        if (options.json) {
+            std::printf(i == 0 ? "" : ",");
+            jsonImage(report, stoppedAt);
+            if (options.tracks)
+                jsonTracks(disk);
+            std::printf("}");
+        } else {
+            textImage(report, stoppedAt);
+            if (options.tracks)
+                textTracks(disk);
+        }
+        if (!report.healthy())
+            ++damaged;
+        if (stoppedAt < 0 && report.title.table != titledisk::TableRead::complete)
+            stoppedAt = i;
+    }
+
+    const int status = damaged == 0 ? 0 : 2;
+    if (options.json) {
+        std::printf("],\n  \"damagedImages\": %d, \"extractorStopsAt\": ", damaged);
+        if (stoppedAt < 0)
+            std::printf("null");
+        else
+            std::printf("%d", stoppedAt);
+        std::printf(", \"status\": %d}\n", status);
+    } else if (damaged == 0) {
+        std::printf("\nall file tables read, every file complete\n");
+    } else {
+        std::printf("\n%d image%s with unreadable tables or incomplete files\n", damaged, damaged == 1 ? "" : "s");
+    }
+    return status;
+}
+
+}  // namespace info

@@ -1,0 +1,293 @@
+// d88info end to end: its report on healthy and damaged images, checked
+// against what d88extract really writes for the same image.
+#include "D88Builder.h"
+#include "Json.h"
+#include "TestSupport.h"
+#include "TitleDisk.h"
+
+#include <gtest/gtest.h>
+
+#ifndef D88INFO_EXE
+#error "D88INFO_EXE must name the built d88info"
+#endif
+
+using d88::Bytes;
+using d88::Image;
+using d88::TitleDisk;
+using testing_support::Json;
+using testing_support::RunResult;
+using testing_support::TempDir;
+using testing_support::filesIn;
+using testing_support::runProcess;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TitleDisk dataDisk(uint8_t idByte = 3)
+{
+    std::mt19937 random(11);
+    TitleDisk disk;
+    disk.idByte = idByte;
+    for (size_t size : {300, 2000, 40, 5000})
+        disk.files.push_back(d88::randomBytes(random, size));
+    return disk;
+}
+
+class D88InfoTest : public ::testing::Test {
+protected:
+    std::string write(const Bytes& bytes)
+    {
+        const std::string path = (dir / "disk.d88").string();
+        d88::writeFile(path, bytes);
+        return path;
+    }
+    RunResult info(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv = {D88INFO_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runProcess(argv, dir.path());
+    }
+    Json json(const std::string& path, int expectedStatus)
+    {
+        const RunResult result = info({"--json", path});
+        EXPECT_EQ(result.status, expectedStatus);
+        EXPECT_EQ(result.err, "");
+        return Json::parse(result.out);
+    }
+
+    // d88extract on the same file: every file d88info calls readable comes
+    // out at the length it gives, with the disk's bytes up to what it calls
+    // missing and zeros after; every file it calls unreadable is not made.
+    void expectExtractorAgrees(const std::string& path, const Json& report, const TitleDisk& disk)
+    {
+        TempDir out;
+        testing_support::Extractor::get().run({path, "-d"}, out.path());
+        const auto written = filesIn(out.path());
+        std::map<std::string, Bytes> originals;
+        for (auto& [name, bytes] : d88::expectedFiles(disk))
+            originals[name] = bytes;
+        const Json& files = report["images"][0]["titleDisk"]["files"];
+        for (const Json& file : files.array) {
+            const std::string name = file["name"].string;
+            SCOPED_TRACE(name);
+            const auto found = written.find(name);
+            if (file["verdict"].string == "unreadable") {
+                EXPECT_EQ(found, written.end());
+                continue;
+            }
+            ASSERT_NE(found, written.end());
+            const Bytes& bytes = found->second;
+            ASSERT_EQ(static_cast<long long>(bytes.size()), file["written"].integer());
+            const size_t fromDisk = static_cast<size_t>(file["size"].integer() - file["missing"].integer());
+            ASSERT_LE(fromDisk, bytes.size());
+            EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(fromDisk)),
+                      Bytes(originals[name].begin(), originals[name].begin() + static_cast<std::ptrdiff_t>(fromDisk)));
+            EXPECT_EQ(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(fromDisk), bytes.end()),
+                      Bytes(bytes.size() - fromDisk, 0));
+            EXPECT_EQ(file["verdict"].string, file["missing"].integer() == 0 ? "complete" : "short");
+        }
+    }
+
+    TempDir dir;
+};
+
+TEST_F(D88InfoTest, HealthyFiveDiskSet)
+{
+    const std::vector<TitleDisk> disks = d88::sampleSet(3, 0.2);
+    std::vector<Image> images;
+    for (const TitleDisk& disk : disks)
+        images.push_back(d88::titleImage(disk));
+    const std::string path = write(d88::build(images));
+    const Json report = json(path, 0);
+    ASSERT_EQ(report["imageCount"].integer(), 5);
+    EXPECT_EQ(report["status"].integer(), 0);
+    EXPECT_EQ(report["extractorStopsAt"].type, Json::Type::null);
+    for (size_t i = 0; i < disks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Json& image = report["images"][i];
+        const Json& title = image["titleDisk"];
+        EXPECT_EQ(image["name"].string, disks[i].name);
+        EXPECT_EQ(image["mediaType"].string, "2D");
+        EXPECT_EQ(image["diskSizeCheck"].string, i + 1 < disks.size() ? "next image" : "end of file");
+        EXPECT_TRUE(title["tableRead"].boolean);
+        EXPECT_EQ(title["kind"].string, i == 0 ? "system" : "data");
+        EXPECT_EQ(title["diskNumber"].integer(), static_cast<long long>(i));
+        EXPECT_EQ(title.has("soundDriver"), i == 0);
+        const d88::TitleLayout layout = d88::layOut(disks[i]);
+        ASSERT_EQ(title["files"].array.size(), disks[i].files.size());
+        for (size_t f = 0; f < disks[i].files.size(); ++f) {
+            const Json& file = title["files"][f];
+            EXPECT_EQ(file["track"].integer(), layout.starts[f].track);
+            EXPECT_EQ(file["sector"].integer(), layout.starts[f].sector);
+            EXPECT_EQ(file["offset"].integer(), layout.starts[f].offset);
+            EXPECT_EQ(file["size"].integer(), static_cast<long long>(disks[i].files[f].size()));
+            // A file of length 0 at a sector boundary is read as nothing.
+            const bool empty = disks[i].files[f].empty() && layout.starts[f].offset == 0;
+            EXPECT_EQ(file["verdict"].string, empty ? "unreadable" : "complete");
+        }
+    }
+    const RunResult text = info({path});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("\nall file tables read, every file complete\n"), std::string::npos);
+}
+
+TEST_F(D88InfoTest, MissingSectorInTheMiddleOfAFile)
+{
+    const TitleDisk disk = dataDisk();
+    Image image = d88::titleImage(disk);
+    // B01 runs from sector 2 (offset 0x2C) to sector 10; sector 5 is gone.
+    image.tracks[1].sectors.erase(image.tracks[1].sectors.begin() + 4);
+    const std::string path = write(d88::build(image));
+    const Json report = json(path, 2);
+    const Json& files = report["images"][0]["titleDisk"]["files"];
+    EXPECT_EQ(files[0]["verdict"].string, "complete");
+    EXPECT_EQ(files[1]["verdict"].string, "short");
+    // Sectors 2..4 arrive: 3 * 256 - 0x2C bytes of it.
+    EXPECT_EQ(files[1]["missing"].integer(), 2000 - (3 * 256 - 0x2C));
+    EXPECT_EQ(files[1]["written"].integer(), 2000);
+    expectExtractorAgrees(path, report, disk);
+
+    const RunResult text = info({path});
+    EXPECT_EQ(text.status, 2);
+    EXPECT_NE(text.out.find("    B01   trk 01  sec  2  ofs 2C  size   2000  short: 1276 of 2000 bytes not on the disk\n"),
+              std::string::npos)
+        << text.out;
+}
+
+TEST_F(D88InfoTest, ImageCutShortByTheEndOfTheFile)
+{
+    const TitleDisk disk = dataDisk();
+    Image image = d88::titleImage(disk);
+    for (int t = 3; t < 80; ++t)
+        image.tracks.erase(t);
+    Bytes bytes = d88::build(image);
+    // Track 2 keeps 3 sectors and 100 bytes of its fourth.
+    bytes.resize(d88::trackOffset(image, 2) + 3 * 272 + 16 + 100);
+    const std::string path = write(bytes);
+    const Json report = json(path, 2);
+    const Json& b03 = report["images"][0]["titleDisk"]["files"][3];
+    EXPECT_EQ(b03["verdict"].string, "short");
+    const long long start = (256 + 0x2C) + 2000 + 40;  // B03's first byte in the file area
+    EXPECT_EQ(b03["missing"].integer(), 5000 - (18 * 256 + 3 * 256 + 100 - start));
+    expectExtractorAgrees(path, report, disk);
+}
+
+TEST_F(D88InfoTest, SystemDiskWithoutItsSecondTable)
+{
+    TitleDisk disk = dataDisk(0);
+    Image image = d88::titleImage(disk);
+    image.tracks.erase(48);
+    const std::string path = write(d88::build(image));
+    const Json report = json(path, 2);
+    const Json& title = report["images"][0]["titleDisk"];
+    EXPECT_FALSE(title["tableRead"].boolean);
+    EXPECT_EQ(title["failedTrack"].integer(), 48);
+    EXPECT_EQ(title["problem"].string, "track absent");
+    EXPECT_EQ(title["kind"].string, "system");
+    EXPECT_EQ(report["extractorStopsAt"].integer(), 0);
+    TempDir out;
+    EXPECT_EQ(testing_support::Extractor::get().run({path, "-d"}, out.path()).status, 1);
+    EXPECT_TRUE(filesIn(out.path()).empty());
+}
+
+// The table's reasons: a 2HD disk with 1024-byte sectors has no 256-byte
+// sector 1, and a table sector can be short.
+TEST_F(D88InfoTest, UnreadableTablesSayWhy)
+{
+    Image foreign;
+    foreign.mediaType = 0x20;
+    for (int t = 0; t < 4; ++t)
+        foreign.tracks[t] = d88::Track::uniform(t / 2, t % 2, 8, 3, 0x00);
+    Image shortTable = d88::titleImage(dataDisk());
+    shortTable.tracks[0].sectors[0].data.resize(200);
+    const std::string path = write(d88::build({foreign, shortTable}));
+    const Json report = json(path, 2);
+    EXPECT_EQ(report["images"][0]["mediaType"].string, "2HD");
+    EXPECT_EQ(report["images"][0]["titleDisk"]["problem"].string, "sector missing");
+    EXPECT_EQ(report["images"][1]["titleDisk"]["problem"].string, "data cut short");
+    EXPECT_FALSE(report["images"][1]["extracted"].boolean);
+    EXPECT_EQ(report["extractorStopsAt"].integer(), 0);
+    EXPECT_EQ(report["damagedImages"].integer(), 2);
+
+    const RunResult text = info({path});
+    EXPECT_NE(text.out.find("  file table unreadable at track index 0 (sector missing): d88extract stops here\n"),
+              std::string::npos);
+    EXPECT_NE(text.out.find("  not extracted: d88extract stops at image 0\n"), std::string::npos);
+}
+
+TEST_F(D88InfoTest, NameBytesCannotDriveTheTerminal)
+{
+    Image image = d88::titleImage(dataDisk());
+    image.name = "\x1b[2J\x07OK\\\x8e\"";
+    image.mediaType = 0x55;
+    image.writeProtect = 0x10;
+    const std::string path = write(d88::build(image));
+    const RunResult text = info({path});
+    EXPECT_NE(text.out.find("  name       \"\\x1B[2J\\x07OK\\x5C\\x8E\"\"\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("  media      unknown (0x55), write-protect on (0x10)\n"), std::string::npos);
+    for (char c : text.out)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
+    const Json report = json(path, 0);
+    EXPECT_EQ(report["images"][0]["name"].string, "\\x1B[2J\\x07OK\\x5C\\x8E\"");
+    EXPECT_EQ(report["images"][0]["mediaType"].type, Json::Type::null);
+    EXPECT_TRUE(report["images"][0]["writeProtected"].boolean);
+}
+
+TEST_F(D88InfoTest, TracksListTheirSectorIds)
+{
+    Image image;
+    image.tracks[0].sectors = {d88::Sector::make(0, 0, 1, 1, Bytes(256)), d88::Sector::make(0, 0, 9, 2, Bytes(512))};
+    image.tracks[3] = d88::Track::uniform(1, 1, 10, 1, 0);
+    image.diskSize = 100000;
+    const std::string path = write(d88::build(image));
+    const RunResult text = info({"--tracks", path});
+    EXPECT_EQ(text.status, 2);
+    EXPECT_NE(text.out.find("  disk size  100000: ends " + std::to_string(100000 - d88::build(image).size()) +
+                            " bytes past the end of the file\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("  tracks\n"
+                            "      0    2 sectors\n"
+                            "         00.00.01.01 00.00.09.02\n"
+                            "      3   10 sectors\n"
+                            "         01.01.01.01 01.01.02.01 01.01.03.01 01.01.04.01 01.01.05.01 01.01.06.01 "
+                            "01.01.07.01 01.01.08.01\n"
+                            "         01.01.09.01 01.01.0A.01\n"),
+              std::string::npos)
+        << text.out;
+
+    const RunResult result = info({"--json", "--tracks", path});
+    const Json report = Json::parse(result.out);
+    const Json& tracks = report["images"][0]["tracks"];
+    ASSERT_EQ(tracks.array.size(), 2u);
+    EXPECT_EQ(tracks[1]["track"].integer(), 3);
+    EXPECT_EQ(tracks[1]["sectors"].integer(), 10);
+    EXPECT_EQ(tracks[0]["ids"][1][2].integer(), 9);
+    EXPECT_EQ(tracks[0]["ids"][1][3].integer(), 2);
+}
+
+TEST_F(D88InfoTest, CommandLineErrors)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--bogus", "x.d88"}, {"a.d88", "b.d88"}, {"--json"}}) {
+        const RunResult result = info(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind("Usage: d88info", 0), 0u) << result.err;
+    }
+    const RunResult missing = info({"absent.d88"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "d88info: cannot open absent.d88\n");
+}
+
+TEST_F(D88InfoTest, WritesNothing)
+{
+    const std::string path = write(d88::build(d88::titleImage(dataDisk())));
+    info({"--tracks", path});
+    info({"--json", path});
+    EXPECT_EQ(filesIn(dir.path()).size(), 1u);
+    EXPECT_FALSE(fs::exists(dir / "FILES"));
+}
+
+}  // namespace

@@ -1,12 +1,12 @@
 // Damaged and hostile D88 files, run through the built executable: what it
 // prints, its exit status and the files it writes, case by case.
 #include "D88Builder.h"
+#include "ExpectedConsole.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <unistd.h>
 
@@ -16,7 +16,6 @@ using d88::TitleDisk;
 using testing_support::Extractor;
 using testing_support::TempDir;
 using testing_support::filesIn;
-using testing_support::sjis;
 
 namespace fs = std::filesystem;
 
@@ -25,15 +24,8 @@ namespace {
 using Files = std::map<std::string, Bytes>;
 
 const std::string header = "\n[] -> FILES\n";
-const std::string directoryFailed = sjis("ディレクトリの読み込みに失敗しました.\n");
-
-std::string line(const char* name, int track, int sector, int offset, int size)
-{
-    char text[80];
-    std::snprintf(text, sizeof text, "[ %s ] trk: %02d  sec: %2d  ofs: %02X  size:%5d\n", name, track, sector,
-                  offset, size);
-    return text;
-}
+const std::string& directoryFailed = expected::directoryFailed;
+const auto line = expected::fileLine;
 
 // Data disk 1 with four files in track indexes 1 and 2, and nothing after
 // them: B00 (300 bytes, sector 1), B01 (700, from sector 2 at 0x2C),
@@ -60,7 +52,7 @@ Image compactImage(const TitleDisk& disk)
 
 std::string dataConsole()
 {
-    return sjis("ディスク1を認識しました.\n") + line("B00", 1, 1, 0x00, 300) + line("B01", 1, 2, 0x2C, 700) +
+    return expected::dataDisk(1) + line("B00", 1, 1, 0x00, 300) + line("B01", 1, 2, 0x2C, 700) +
            line("B02", 1, 4, 0xE8, 40) + line("B03", 1, 5, 0x10, 5000);
 }
 
@@ -226,7 +218,7 @@ std::vector<BadInput> badInputs()
         std::fill(files["PROG"].begin() + (32 + 2) * 256 + 10, files["PROG"].end(), 0);
         cases.push_back({"data cut short by the end of the file in PROG",
                          [=] { return cut(d88::build(image), dataOffset(image, 7, 2) + 10); },
-                         sjis("システムディスクを認識しました.\nサウンドドライバを切り出しました.\n") +
+                         expected::systemDisk + expected::soundDriver +
                              line("A00", 9, 1, 0, 1000),
                          "", 0, files});
     }
@@ -238,7 +230,7 @@ std::vector<BadInput> badInputs()
             return d88::build(image);
         };
     };
-    const std::string recognised = sjis("ディスク1を認識しました.\n");
+    const std::string recognised = expected::dataDisk(1);
     const Files all = dataFiles();
     cases.push_back({"positions running past track index 80",
                      withTable({0x80, 1, 0x00, 0x80, 2, 0x2C, 0x28, 1, 0x00}),

@@ -1,6 +1,7 @@
 // The built executable, run in a temporary folder: console output byte for
 // byte, exit status, and every file it writes.
 #include "D88Builder.h"
+#include "ExpectedConsole.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
 
@@ -14,7 +15,6 @@ using testing_support::Extractor;
 using testing_support::RunResult;
 using testing_support::TempDir;
 using testing_support::filesIn;
-using testing_support::sjis;
 
 namespace fs = std::filesystem;
 
@@ -22,28 +22,17 @@ namespace {
 
 using Files = std::map<std::string, Bytes>;
 
-const std::string systemDiskText = sjis("システムディスクを認識しました.\n");
-const std::string soundDriverText = sjis("サウンドドライバを切り出しました.\n");
-const std::string directoryFailedText = sjis("ディレクトリの読み込みに失敗しました.\n");
-const std::string openFailedText = sjis("ファイルをオープンできません.\n");
-
-std::string dataDiskText(int number)
-{
-    return sjis("ディスク" + std::to_string(number) + "を認識しました.\n");
-}
-
 // What the extractor prints for a disk laid out by the title-disk builder.
 std::string consoleFor(const TitleDisk& disk)
 {
-    std::string text = disk.isSystem() ? systemDiskText + soundDriverText : dataDiskText(disk.idByte - 2);
+    std::string text = disk.isSystem() ? expected::systemDisk + expected::soundDriver : expected::dataDisk(disk.idByte - 2);
     const d88::TitleLayout layout = d88::layOut(disk);
     const char letter = static_cast<char>(disk.isSystem() ? 'A' : 'A' + disk.idByte - 2);
     for (size_t i = 0; i < disk.files.size(); ++i) {
         const d88::Position& p = layout.starts[i];
-        char line[80];
-        std::snprintf(line, sizeof line, "[ %c%02d ] trk: %02d  sec: %2d  ofs: %02X  size:%5d\n", letter,
-                      static_cast<int>(i), p.track, p.sector, p.offset, static_cast<int>(disk.files[i].size()));
-        text += line;
+        char name[8];
+        std::snprintf(name, sizeof name, "%c%02d", letter, static_cast<int>(i));
+        text += expected::fileLine(name, p.track, p.sector, p.offset, static_cast<int>(disk.files[i].size()));
     }
     return text;
 }
@@ -109,7 +98,7 @@ TEST_F(EndToEndTest, MissingFileCannotBeOpened)
     const RunResult result = run({(input / "absent.d88").string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, console(openFailedText));
+    EXPECT_EQ(result.err, console(expected::openFailed));
     EXPECT_FALSE(fs::exists(work / "FILES"));
 }
 
@@ -201,8 +190,8 @@ TEST_F(EndToEndTest, SystemDiskWithoutItsSecondTableStops)
     image.tracks[48].sectors.erase(image.tracks[48].sectors.begin());
     const RunResult result = run({writeD88(d88::build(image))});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, console("\n[] -> FILES\n" + systemDiskText));
-    EXPECT_EQ(result.err, console(directoryFailedText));
+    EXPECT_EQ(result.out, console("\n[] -> FILES\n" + expected::systemDisk));
+    EXPECT_EQ(result.err, console(expected::directoryFailed));
     EXPECT_TRUE(filesIn(work / "FILES").empty());
 }
 
@@ -216,7 +205,7 @@ TEST_F(EndToEndTest, FailedDiskStopsTheRunAndKeepsEarlierFiles)
         run({writeD88(d88::build({d88::titleImage(first), broken, d88::titleImage(third)})), "-d"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, console("\n[]\n" + consoleFor(first)));
-    EXPECT_EQ(result.err, console(directoryFailedText));
+    EXPECT_EQ(result.err, console(expected::directoryFailed));
     EXPECT_EQ(filesIn(work.path()), filesFor({first}));
 }
 

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path root;
+fs::path startFolder;  // libFuzzer's own relative paths count from here
 
 void removeRoot()
 {
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     }
     root = pattern;
+    startFolder = fs::current_path();
     fs::create_directory(root / "work");
     std::atexit(removeRoot);
     // The extractor's progress lines are of no use here.
@@ -72,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (reportStatus != 0 && reportStatus != 2)
             std::abort();
     }
+    fs::current_path(startFolder);
     return 0;
 }

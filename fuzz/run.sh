@@ -6,6 +6,8 @@ set -eu
 seconds=${1:-60}
 build=${2:-build-fuzz}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DD88EXTRACT_FUZZ=ON -DD88EXTRACT_TESTS=OFF >/dev/null
 cmake --build "$build" --target d88extract_fuzz make_corpus -j "$(nproc 2>/dev/null || echo 2)"

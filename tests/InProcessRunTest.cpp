@@ -98,3 +98,17 @@ TEST_F(InProcessRunTest, RunAfterAFailedRunStartsAfresh)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UsageTest, EmptyArgumentVectorNamesTheProgram)
+{
+    const char* argv[] = {nullptr};
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runExtractor(0, argv), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Usage: d88extract [d88file] [-d]\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace

@@ -12,15 +12,19 @@ namespace {
 ImageReport report;
 TrackListing listing;
 
-// JSON strings here are only ever printable ASCII (names are escaped to it
-// already), so only quotes and backslashes need escaping.
+// Disk names arrive escaped to printable ASCII already; the file's path is
+// written as given, with control characters escaped.
 void jsonString(const char* text)
 {
     std::putchar('"');
     for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '"' || *p == '\\')
-            std::putchar('\\');
-        std::putchar(*p);
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7F)
+            std::printf("\\u%04X", c);
+        else if (c == '"' || c == '\\')
+            std::printf("\\%c", c);
+        else
+            std::putchar(c);
     }
     std::putchar('"');
 }
@@ -218,7 +222,8 @@ int writeReport(D88File& disk, const char* path, const ReportOptions& options)
     for (int i = 0; i < images; ++i) {
         inspectImage(disk, i, fileSize, report);
         if (options.json) {
-            std::printf(i == 0 ? "" : ",");
+            if (i > 0)
+                std::putchar(',');
             jsonImage(report, stoppedAt);
             if (options.tracks)
                 jsonTracks(disk);
@@ -242,6 +247,8 @@ int writeReport(D88File& disk, const char* path, const ReportOptions& options)
         else
             std::printf("%d", stoppedAt);
         std::printf(", \"status\": %d}\n", status);
+    } else if (images == 0) {
+        std::printf("\nno disk images\n");
     } else if (damaged == 0) {
         std::printf("\nall file tables read, every file complete\n");
     } else {

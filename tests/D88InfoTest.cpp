@@ -291,3 +291,20 @@ TEST_F(D88InfoTest, WritesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(D88InfoTest, EmptyFileWithAnOddPath)
+{
+    const std::string path = (dir / "a \"quoted\"\tname.d88").string();
+    d88::writeFile(path, {});
+    const RunResult result = info({"--json", path});
+    EXPECT_EQ(result.status, 0);
+    const Json report = Json::parse(result.out);
+    EXPECT_EQ(report["file"].string, path);
+    EXPECT_EQ(report["imageCount"].integer(), 0);
+    EXPECT_TRUE(report["images"].array.empty());
+    EXPECT_EQ(info({path}).out, path + ": 0 bytes, 0 images\n\nno disk images\n");
+}
+
+}  // namespace

@@ -17,5 +17,10 @@ else
     "$extractor" sample.d88
 fi
 echo
-echo "Files written to $scratch/FILES:"
-ls -l FILES | tail -n +2 | awk '{ printf "  %-5s %6d bytes\n", $9, $5 }' | column -c 100
+echo "Files written to $scratch/FILES ($(ls FILES | wc -l) files):"
+listing=$(ls -l FILES | tail -n +2 | awk '{ printf "  %-5s %6d bytes\n", $9, $5 }')
+if command -v column >/dev/null 2>&1; then
+    printf '%s\n' "$listing" | column -c 100
+else
+    printf '%s\n' "$listing"
+fi

@@ -89,7 +89,7 @@ private:
     // Every read walks its track from the first record. The walks run over
     // this copy of the track's bytes, loaded with one read when a call
     // needs another track and kept while calls stay on it.
-    uint8_t trackCopy_[trackCopyCapacity];
+    uint8_t trackCopy_[trackCopyCapacity] = {};
     int64_t copyStart_ = -1;      // file offset of trackCopy_[0]; -1: no copy
     int32_t copyLength_ = 0;
     bool copyReachesEnd_ = false; // the file ends at copyStart_ + copyLength_

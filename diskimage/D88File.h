@@ -62,9 +62,13 @@ public:
     // bytes into out, no more than length bytes; returns the bytes written.
     int32_t readTrackIds(int track, uint8_t* out, int32_t length);
 
-    // Capacity of the in-memory copy of a track; every track of the usual
-    // disk formats fits. Records beyond it are read from the file.
-    static constexpr int32_t trackCopyCapacity = 16384;
+    // The in-memory copy of the file around the current track: a window of
+    // trackCopyCapacity bytes from a track's start, kept while the tracks
+    // read next start inside it with at least trackCopyReserve bytes after
+    // them (every track of the usual disk formats is shorter). Records
+    // beyond the window are read from the file.
+    static constexpr int32_t trackCopyCapacity = 65536;
+    static constexpr int32_t trackCopyReserve = 16384;
 
 private:
     bool trackStart(int track, int64_t& position);
@@ -87,8 +91,8 @@ private:
     int32_t writeProtect_ = -1;
 
     // Every read walks its track from the first record. The walks run over
-    // this copy of the track's bytes, loaded with one read when a call
-    // needs another track and kept while calls stay on it.
+    // this copy of the file's bytes, loaded with one read when a call needs
+    // a track it does not hold.
     uint8_t trackCopy_[trackCopyCapacity] = {};
     int64_t copyStart_ = -1;      // file offset of trackCopy_[0]; -1: no copy
     int32_t copyLength_ = 0;

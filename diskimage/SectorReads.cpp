@@ -37,27 +37,19 @@ bool D88File::trackStart(int track, int64_t& position)
     if (offset <= 0 || offset > diskSize_ || imageBase_ < 0)
         return false;
     position = static_cast<int64_t>(imageBase_) + offset;
-    if (position != copyStart_)
+    const int64_t copyEnd = copyStart_ + copyLength_;
+    const bool held = copyStart_ >= 0 && position >= copyStart_ && position < copyEnd &&
+                      (copyReachesEnd_ || copyEnd - position >= trackCopyReserve);
+    if (!held)
         loadTrackCopy(position);
     return true;
 }
 
-// Loads the bytes from position up to the start of the next track of the
-// image (or its end), as far as the copy holds them.
 void D88File::loadTrackCopy(int64_t position)
 {
-    int64_t end = static_cast<int64_t>(imageBase_) + diskSize_;
-    for (int t = 0; t < trackCount; ++t) {
-        const int64_t start = static_cast<int64_t>(imageBase_) + trackOffsets_[t];
-        if (trackOffsets_[t] > 0 && start > position && start < end)
-            end = start;
-    }
-    int64_t wanted = end - position;
-    if (wanted <= 0 || wanted > trackCopyCapacity)
-        wanted = trackCopyCapacity;
     copyStart_ = position;
-    copyLength_ = readFromFile(position, trackCopy_, static_cast<int32_t>(wanted));
-    copyReachesEnd_ = copyLength_ < wanted;
+    copyLength_ = readFromFile(position, trackCopy_, trackCopyCapacity);
+    copyReachesEnd_ = copyLength_ < trackCopyCapacity;
 }
 
 // The bytes of the file at position, as many as arrive.

@@ -220,7 +220,7 @@ int writeReport(D88File& disk, const char* path, const ReportOptions& options)
     int stoppedAt = -1;
     int damaged = 0;
     for (int i = 0; i < images; ++i) {
-        inspectImage(disk, i, fileSize, report);
+        examineImage(disk, i, fileSize, report);
         if (options.json) {
             if (i > 0)
                 std::putchar(',');

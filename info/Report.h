@@ -2,7 +2,7 @@
 #ifndef D88EXTRACT_INFO_REPORT_H
 #define D88EXTRACT_INFO_REPORT_H
 
-#include "Inspect.h"
+#include "Examine.h"
 
 namespace info {
 

@@ -1,8 +1,8 @@
 // What d88info finds in one image of a D88 file: its header, and where it is
 // one of the title's disks, each file of its table with what the disk would
 // deliver of it to d88extract.
-#ifndef D88EXTRACT_INFO_INSPECT_H
-#define D88EXTRACT_INFO_INSPECT_H
+#ifndef D88EXTRACT_INFO_EXAMINE_H
+#define D88EXTRACT_INFO_EXAMINE_H
 
 #include "FileTable.h"
 
@@ -62,7 +62,7 @@ struct ImageReport {
 };
 
 // Selects image index and fills report.
-void inspectImage(D88File& disk, int index, int64_t fileSize, ImageReport& report);
+void examineImage(D88File& disk, int index, int64_t fileSize, ImageReport& report);
 
 // The IDs of one track, as readTrackIds lists them.
 struct TrackListing {

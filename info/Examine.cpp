@@ -1,4 +1,4 @@
-#include "Inspect.h"
+#include "Examine.h"
 
 #include "D88File.h"
 
@@ -67,7 +67,7 @@ TableProblem diagnoseTable(D88File& disk, const titledisk::SectorLocation& at)
     return got < titledisk::tableSize ? TableProblem::dataCutShort : TableProblem::none;
 }
 
-void inspectTitleDisk(D88File& disk, TitleDiskReport& title)
+void examineTitleDisk(D88File& disk, TitleDiskReport& title)
 {
     using namespace titledisk;
     const Recognition found = recogniseDisk(disk, tableBuffer);
@@ -111,7 +111,7 @@ bool ImageReport::healthy() const
     return true;
 }
 
-void inspectImage(D88File& disk, int index, int64_t fileSize, ImageReport& report)
+void examineImage(D88File& disk, int index, int64_t fileSize, ImageReport& report)
 {
     disk.selectImage(index);
     report.index = index;
@@ -134,7 +134,7 @@ void inspectImage(D88File& disk, int index, int64_t fileSize, ImageReport& repor
         report.sizeCheck = end > fileSize ? SizeCheck::pastEndOfFile : SizeCheck::beforeEndOfFile;
         report.sizeDifference = end > fileSize ? end - fileSize : fileSize - end;
     }
-    inspectTitleDisk(disk, report.title);
+    examineTitleDisk(disk, report.title);
 }
 
 bool listTrack(D88File& disk, int track, TrackListing& listing)

@@ -47,6 +47,13 @@ void putSectors(Track& track, const Bytes& bytes, size_t from)
 
 }  // namespace
 
+std::string TitleDisk::fileName(size_t i) const
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%c%02d", 'A' + number(), static_cast<int>(i));
+    return text;
+}
+
 int fileAreaBegin(const TitleDisk& disk)
 {
     return disk.isSystem() ? soundDriverFirstTrack + soundDriverTracks : 1;
@@ -126,14 +133,11 @@ std::vector<std::pair<std::string, Bytes>> expectedFiles(const TitleDisk& disk)
         files.emplace_back("PROG", soundDriver);
     }
     const TitleLayout layout = layOut(disk);
-    const char letter = static_cast<char>('A' + (disk.isSystem() ? 0 : disk.idByte - 2));
     for (size_t i = 0; i < disk.files.size(); ++i) {
         // A read of no bytes at all (offset 0, length 0) makes no file.
         if (disk.files[i].empty() && layout.starts[i].offset == 0)
             continue;
-        char name[8];
-        std::snprintf(name, sizeof name, "%c%02d", letter, static_cast<int>(i));
-        files.emplace_back(name, disk.files[i]);
+        files.emplace_back(disk.fileName(i), disk.files[i]);
     }
     return files;
 }

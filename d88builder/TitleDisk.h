@@ -19,6 +19,9 @@ struct TitleDisk {
     std::string name;
 
     bool isSystem() const { return idByte < 3 || idByte > 6; }
+    int number() const { return isSystem() ? 0 : idByte - 2; }  // 0 system disk, 1..4 data disks
+    // Name of the disk's file i: the disk's letter and i as two digits.
+    std::string fileName(size_t i) const;
 };
 
 // Where a file begins or ends on the disk, as the file table records it.

@@ -25,14 +25,11 @@ using Files = std::map<std::string, Bytes>;
 // What the extractor prints for a disk laid out by the title-disk builder.
 std::string consoleFor(const TitleDisk& disk)
 {
-    std::string text = disk.isSystem() ? expected::systemDisk + expected::soundDriver : expected::dataDisk(disk.idByte - 2);
+    std::string text = disk.isSystem() ? expected::systemDisk + expected::soundDriver : expected::dataDisk(disk.number());
     const d88::TitleLayout layout = d88::layOut(disk);
-    const char letter = static_cast<char>(disk.isSystem() ? 'A' : 'A' + disk.idByte - 2);
     for (size_t i = 0; i < disk.files.size(); ++i) {
         const d88::Position& p = layout.starts[i];
-        char name[8];
-        std::snprintf(name, sizeof name, "%c%02d", letter, static_cast<int>(i));
-        text += expected::fileLine(name, p.track, p.sector, p.offset, static_cast<int>(disk.files[i].size()));
+        text += expected::fileLine(disk.fileName(i), p.track, p.sector, p.offset, static_cast<int>(disk.files[i].size()));
     }
     return text;
 }

@@ -40,6 +40,12 @@ inline constexpr char soundDriverWritten[] =
     "\x83\x54\x83\x45\x83\x93\x83\x68\x83\x68\x83\x89\x83\x43\x83\x6f"
     "\x82\xf0\x90\xd8\x82\xe8\x8f\x6f\x82\xb5\x82\xdc\x82\xb5\x82\xbd.\n";
 
+// "ファイル%sを書き込めませんでした.\n" (the file %s could not be written);
+// standard error, when an output file cannot be created or written in full.
+inline constexpr char fileNotWritten[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8b%s\x82\xf0\x8f\x91\x82\xab\x8d\x9e\x82\xdf"
+    "\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd.\n";
+
 // One line per file of the file table: name, track index, sector, byte
 // offset in that sector, length.
 inline constexpr char fileLine[] = "[ %-s ] trk: %02d  sec: %2d  ofs: %02X  size:%5d\n";

@@ -8,16 +8,29 @@
 
 class D88File;
 
-// Processes the selected image. False when a file table sector could not be
-// read in full; the message has then been written.
-bool extractDisk(D88File& disk);
+enum class DiskResult {
+    done,
+    outputFailed,  // done, but an output file could not be written
+    tableFailed,   // a file table sector could not be read in full
+};
+
+// Processes the selected image. Every failure's message has been written by
+// the time it returns.
+DiskResult extractDisk(D88File& disk);
+
+enum class Extraction {
+    written,
+    nothingRead,  // not even the first sector could be read: no file, no message
+    notWritten,   // the file could not be created or written in full
+};
 
 // Reads offset + size bytes of consecutive sectors from sector (c, h, r, n)
 // of the track and writes the size bytes from offset on to the named file.
 // The read is kept within the extraction buffer, and the file cut at its
-// end. Bytes the disk does not deliver come out as zeros. No file is made
-// when nothing could be read or the file cannot be created.
-bool extractFile(D88File& disk, const char* name, int track, int c, int h, int r, int n,
-                 int32_t offset, int32_t size);
+// end. Bytes the disk does not deliver come out as zeros. A file that
+// cannot be written in full is named on standard error and removed, so that
+// nothing cut short is left behind.
+Extraction extractFile(D88File& disk, const char* name, int track, int c, int h, int r, int n,
+                       int32_t offset, int32_t size);
 
 #endif

@@ -41,14 +41,19 @@ int runOver(D88File& disk, int argc, const char* const* argv)
         std::printf(texts::headerHere, disk.diskName());
     }
 
+    // A file that could not be written does not stop the run, but the run
+    // does not end as a success either.
+    bool allWritten = true;
     for (int i = 0; i < images; ++i) {
         disk.selectImage(i);
-        if (!extractDisk(disk))
+        const DiskResult result = extractDisk(disk);
+        if (result == DiskResult::tableFailed)
             return 1;
+        allWritten &= result == DiskResult::done;
     }
     if (folderMode)
         platform::enterFolder("..");
-    return 0;
+    return allWritten ? 0 : 1;
 }
 
 }  // namespace

@@ -282,7 +282,8 @@ std::vector<BadInput> badInputs()
     taken.outputFolder = ".";
     cases.push_back(taken);
 
-    BadInput blocked{"an output name taken by a folder", [=] { return d88::build(data); }, dataConsole(), "", 0, dataFiles()};
+    BadInput blocked{"an output name taken by a folder", [=] { return d88::build(data); }, dataConsole(),
+                     expected::fileNotWritten("B02"), 1, dataFiles()};
     blocked.files.erase("B02");
     blocked.prepare = [](const fs::path& work) { fs::create_directories(work / "FILES" / "B02"); };
     cases.push_back(blocked);
@@ -319,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, BadInputTest, ::testing::ValuesIn(badInputs()),
                          });
 
 // Root writes into read-only folders, so this needs an ordinary user.
-TEST(BadOutputTest, ReadOnlyWorkingDirectoryWritesNothing)
+TEST(BadOutputTest, ReadOnlyWorkingDirectoryNamesEveryFile)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "running as root";
@@ -330,8 +331,10 @@ TEST(BadOutputTest, ReadOnlyWorkingDirectoryWritesNothing)
     fs::permissions(work.path(), fs::perms::owner_read | fs::perms::owner_exec);
     const testing_support::RunResult result = Extractor::get().run({path}, work.path());
     fs::permissions(work.path(), fs::perms::owner_all);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, Extractor::get().console(header + dataConsole()));
+    EXPECT_EQ(result.err, Extractor::get().console(expected::fileNotWritten("B00") + expected::fileNotWritten("B01") +
+                                                   expected::fileNotWritten("B02") + expected::fileNotWritten("B03")));
     EXPECT_TRUE(fs::is_empty(work.path()));
 }
 

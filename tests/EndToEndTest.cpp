@@ -218,6 +218,26 @@ TEST_F(EndToEndTest, SecondSystemDiskReplacesTheFirstOnesFiles)
     EXPECT_EQ(filesIn(work / "FILES"), expected);
 }
 
+// A write that fails partway (here: a file size limit of 10,000 bytes) names
+// the file, leaves none of it behind, goes on with the next file, and the run
+// ends with status 1.
+TEST_F(EndToEndTest, FileCutShortByAFailedWriteIsRemovedAndReported)
+{
+    if (extractor.windows)
+        GTEST_SKIP() << "file size limits are a POSIX facility";
+    const TitleDisk disk = smallDisk(0, {100, 20000, 300});
+    testing_support::RunLimits limits;
+    limits.fileSize = 10000;
+    const RunResult result = extractor.run({writeD88(d88::build(d88::titleImage(disk)))}, work.path(), limits);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, console(header() + consoleFor(disk)));
+    EXPECT_EQ(result.err, console(expected::fileNotWritten("PROG") + expected::fileNotWritten("A01")));
+    Files expected = filesFor({disk});
+    expected.erase("PROG");
+    expected.erase("A01");
+    EXPECT_EQ(filesIn(work / "FILES"), expected);
+}
+
 TEST_F(EndToEndTest, FiveDiskSetComesOutByteForByte)
 {
     const std::vector<TitleDisk> disks = d88::sampleSet(20261222, 0.5);

@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override { ASSERT_EQ(chdir(previous), 0); }
 
-    bool extract(const char* name, int track, int r, int32_t offset, int32_t size)
+    Extraction extract(const char* name, int track, int r, int32_t offset, int32_t size)
     {
         return extractFile(disk, name, track, track / 2, track % 2, r, 1, offset, size);
     }
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(ExtractFileTest, WritesSizeBytesFromTheOffset)
 {
-    EXPECT_TRUE(extract("X", 0, 1, 16, 100));
+    EXPECT_EQ(Extraction::written, extract("X", 0, 1, 16, 100));
     EXPECT_EQ(filesIn(output.path()), (std::map<std::string, Bytes>{{"X", area(16, 116)}}));
 }
 
@@ -83,43 +83,43 @@ TEST_F(ExtractFileTest, RunCrossesSectorsAndTracks)
 {
     // From sector 18 of track index 3 into track index 4.
     const size_t start = (3 * 18 + 17) * 256;
-    EXPECT_TRUE(extract("X", 3, 18, 0xF0, 304));
+    EXPECT_EQ(Extraction::written, extract("X", 3, 18, 0xF0, 304));
     EXPECT_EQ(filesIn(output.path())["X"], area(start + 0xF0, start + 0xF0 + 304));
 }
 
 TEST_F(ExtractFileTest, NothingReadMakesNoFile)
 {
-    EXPECT_FALSE(extract("ZERO", 0, 1, 0, 0));
-    EXPECT_FALSE(extract("MISSING", 0, 19, 0, 256));
+    EXPECT_EQ(Extraction::nothingRead, extract("ZERO", 0, 1, 0, 0));
+    EXPECT_EQ(Extraction::nothingRead, extract("MISSING", 0, 19, 0, 256));
     EXPECT_TRUE(filesIn(output.path()).empty());
 }
 
 TEST_F(ExtractFileTest, EmptyFileNeedsItsOffsetToBeReadable)
 {
-    EXPECT_TRUE(extract("EMPTY", 0, 1, 16, 0));
+    EXPECT_EQ(Extraction::written, extract("EMPTY", 0, 1, 16, 0));
     // Sector 1 of track index 81 holds only 10 bytes.
-    EXPECT_FALSE(extract("NONE", 81, 1, 16, 0));
+    EXPECT_EQ(Extraction::nothingRead, extract("NONE", 81, 1, 16, 0));
     EXPECT_EQ(filesIn(output.path()), (std::map<std::string, Bytes>{{"EMPTY", {}}}));
 }
 
 TEST_F(ExtractFileTest, FileIsCutAtTheEndOfTheBuffer)
 {
-    EXPECT_TRUE(extract("CUT", 0, 1, 16, titledisk::extractionBufferSize));
+    EXPECT_EQ(Extraction::written, extract("CUT", 0, 1, 16, titledisk::extractionBufferSize));
     EXPECT_EQ(filesIn(output.path())["CUT"], area(16, titledisk::extractionBufferSize));
 }
 
 TEST_F(ExtractFileTest, OffsetPastTheBufferMakesNoFile)
 {
-    EXPECT_FALSE(extract("FAR", 0, 1, titledisk::extractionBufferSize, 10));
-    EXPECT_FALSE(extract("NEG", 0, 1, -1, 10));
+    EXPECT_EQ(Extraction::nothingRead, extract("FAR", 0, 1, titledisk::extractionBufferSize, 10));
+    EXPECT_EQ(Extraction::nothingRead, extract("NEG", 0, 1, -1, 10));
     EXPECT_TRUE(filesIn(output.path()).empty());
 }
 
 TEST_F(ExtractFileTest, ShortReadFillsWithZerosNotEarlierFiles)
 {
-    ASSERT_TRUE(extract("FIRST", 0, 1, 0, 2048));
+    ASSERT_EQ(Extraction::written, extract("FIRST", 0, 1, 0, 2048));
     // Sector 1 whole, sector 2 only 100 bytes, sector 3 missing.
-    ASSERT_TRUE(extract("SHORT", 80, 1, 0, 1024));
+    ASSERT_EQ(Extraction::written, extract("SHORT", 80, 1, 0, 1024));
     Bytes expected = pattern(256, 0x50);
     const Bytes shortSector = pattern(100, 0x60);
     expected.insert(expected.end(), shortSector.begin(), shortSector.end());
@@ -127,17 +127,17 @@ TEST_F(ExtractFileTest, ShortReadFillsWithZerosNotEarlierFiles)
     EXPECT_EQ(filesIn(output.path())["SHORT"], expected);
 }
 
-TEST_F(ExtractFileTest, FileThatCannotBeCreatedIsSkipped)
+TEST_F(ExtractFileTest, FileThatCannotBeCreatedIsReported)
 {
     ASSERT_TRUE(std::filesystem::create_directory(output / "TAKEN"));
-    EXPECT_FALSE(extract("TAKEN", 0, 1, 0, 256));
+    EXPECT_EQ(Extraction::notWritten, extract("TAKEN", 0, 1, 0, 256));
     EXPECT_TRUE(std::filesystem::is_directory(output / "TAKEN"));
 }
 
 TEST_F(ExtractFileTest, ExistingFileIsReplaced)
 {
     d88::writeFile((output / "X").string(), Bytes(5000, 0x99));
-    EXPECT_TRUE(extract("X", 0, 1, 0, 10));
+    EXPECT_EQ(Extraction::written, extract("X", 0, 1, 0, 10));
     EXPECT_EQ(filesIn(output.path())["X"], area(0, 10));
 }
 

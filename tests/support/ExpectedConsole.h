@@ -20,6 +20,11 @@ inline std::string dataDisk(int number)
     return testing_support::sjis("ディスク" + std::to_string(number) + "を認識しました.\n");
 }
 
+inline std::string fileNotWritten(const std::string& name)
+{
+    return testing_support::sjis("ファイル" + name + "を書き込めませんでした.\n");
+}
+
 inline std::string fileLine(const std::string& name, int track, int sector, int offset, int size)
 {
     char text[80];

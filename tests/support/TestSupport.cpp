@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,7 +91,7 @@ std::string testName(const std::string& description)
     return name;
 }
 
-RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd)
+RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, const RunLimits& limits)
 {
     TempDir capture;
     const std::string outPath = (capture / "stdout").string();
@@ -104,6 +106,11 @@ RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd)
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
             chdir(cwd.c_str()) != 0)
             _exit(127);
+        if (limits.fileSize >= 0) {
+            const rlimit limit = {static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
+            if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(127);
+        }
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
@@ -135,14 +142,14 @@ const Extractor& Extractor::get()
     return extractor;
 }
 
-RunResult Extractor::run(const std::vector<std::string>& args, const fs::path& cwd) const
+RunResult Extractor::run(const std::vector<std::string>& args, const fs::path& cwd, const RunLimits& limits) const
 {
     std::vector<std::string> argv;
     if (!runner.empty())
         argv.push_back(runner);
     argv.push_back(program);
     argv.insert(argv.end(), args.begin(), args.end());
-    return runProcess(argv, cwd);
+    return runProcess(argv, cwd, limits);
 }
 
 std::string Extractor::invocationName() const

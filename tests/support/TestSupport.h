@@ -45,9 +45,15 @@ struct RunResult {
     std::string err;
 };
 
+struct RunLimits {
+    // Largest file the child may write (RLIMIT_FSIZE, with SIGXFSZ ignored so
+    // that a write beyond it fails instead of ending the child); -1: none.
+    long long fileSize = -1;
+};
+
 // Runs argv (argv[0] is the program) in folder cwd with standard output and
 // standard error captured; stdin is empty.
-RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd);
+RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, const RunLimits& limits = {});
 
 // The extractor under test: the built executable, or the one named by the
 // environment variable D88EXTRACT_EXE, started through D88EXTRACT_RUNNER
@@ -58,7 +64,7 @@ struct Extractor {
     bool windows = false;  // console lines end in CR LF
 
     static const Extractor& get();
-    RunResult run(const std::vector<std::string>& args, const fs::path& cwd) const;
+    RunResult run(const std::vector<std::string>& args, const fs::path& cwd, const RunLimits& limits = {}) const;
     // The invocation name the program sees as its argv[0].
     std::string invocationName() const;
     // A console text as the extractor writes it on its platform.

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the fuzz target with clang, generates the seed corpus and fuzzes.
 # Usage: fuzz/run.sh [SECONDS] [BUILD_FOLDER]   (default 60 seconds, build-fuzz)
-# Findings (crash-*, timeout-*, leak-*) land in BUILD_FOLDER/findings.
+# Findings (crash-*, timeout-*, leak-*) land in BUILD_FOLDER/findings; once
+# fixed, a finding's minimised input (-minimize_crash=1) goes into
+# fuzz/regressions, which ctest replays.
 set -eu
 seconds=${1:-60}
 build=${2:-build-fuzz}
@@ -16,6 +18,7 @@ mkdir -p "$build/corpus" "$build/seeds" "$build/findings"
 "$build/fuzz/make_corpus" "$build/seeds"
 # -close_fd_mask=3 silences the extractor; libFuzzer and the sanitizers keep
 # reporting on a copy of standard error.
-exec "$build/fuzz/d88extract_fuzz" "$build/corpus" "$build/seeds" \
+# The regression corpus seeds the run too; new inputs go to corpus only.
+exec "$build/fuzz/d88extract_fuzz" "$build/corpus" "$build/seeds" "$source_dir/fuzz/regressions" \
      -seed=1 -max_total_time="$seconds" -max_len=2200000 -timeout=10 -rss_limit_mb=2048 \
      -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/findings/"

@@ -156,6 +156,11 @@ struct RecognitionCase {
     bool folderMode;
 };
 
+void PrintTo(const RecognitionCase& c, std::ostream* out)
+{
+    *out << "ID byte " << int{c.idByte} << (c.folderMode ? ", into FILES" : ", with -d");
+}
+
 class RecognitionTest : public EndToEndTest, public ::testing::WithParamInterface<RecognitionCase> {};
 
 TEST_P(RecognitionTest, IdByteDecidesTextAndLetter)

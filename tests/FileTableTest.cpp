@@ -34,6 +34,11 @@ struct WalkCase {
     std::vector<Listed> expected;
 };
 
+void PrintTo(const WalkCase& walk, std::ostream* out)
+{
+    *out << walk.what;
+}
+
 class WalkTest : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(WalkTest, ListsTheFilesOfTheTable)

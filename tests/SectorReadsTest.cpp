@@ -76,6 +76,11 @@ struct RunCase {
     int32_t expected;
 };
 
+void PrintTo(const RunCase& run, std::ostream* out)
+{
+    *out << run.what;
+}
+
 class RunTest : public SectorReadsTest, public ::testing::WithParamInterface<RunCase> {};
 
 TEST_P(RunTest, DeliversTheSectorsInOrder)

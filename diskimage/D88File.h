@@ -47,6 +47,27 @@ public:
     // it leaves one.
     void setSectorRange(int first, int last);
 
+    // A sector of a run: track index and ID.
+    struct SectorId {
+        int track, c, h, r, n;
+    };
+    // The sector that follows id in a run read with the current sector
+    // range: the next sector number, or after the last one the first sector
+    // of the next track (side 0 goes on at side 1, side 1 at side 0 of the
+    // next cylinder).
+    SectorId nextInRun(SectorId id) const;
+
+    // Where the data of the record that readSector matches for sector
+    // (c, h, r, n) of the track lies: its offset in the file and the data
+    // length its header gives (the file may end before that). False when
+    // no record matches. Tools that patch an image's bytes use this, so
+    // that they write exactly where the reader reads.
+    struct SectorPlace {
+        int64_t fileOffset;
+        int32_t length;
+    };
+    bool findSector(int track, int c, int h, int r, int n, SectorPlace& place);
+
     // Copies at most maxLength bytes of the data of sector (c, h, r, n) of
     // the track into dest; returns the number of bytes that arrived, 0 when
     // the sector is not found.

@@ -76,29 +76,46 @@ int32_t D88File::readFromFile(int64_t position, uint8_t* dest, int32_t length)
     return static_cast<int32_t>(std::fread(dest, 1, static_cast<size_t>(length), file_));
 }
 
-int32_t D88File::readSector(int track, int c, int h, int r, int n, uint8_t* dest, int32_t maxLength)
+bool D88File::findSector(int track, int c, int h, int r, int n, SectorPlace& place)
 {
     int64_t position = 0;
     if (!trackStart(track, position))
-        return 0;
+        return false;
     // The sector count is taken afresh from each record header.
     for (uint32_t i = 0;; ++i) {
         uint8_t record[recordHeaderSize];
         if (readAt(position, record, recordHeaderSize) != recordHeaderSize)
-            return 0;
+            return false;
         position += recordHeaderSize;
         const uint32_t count = readLe16(record + recordCountOffset);
         const int32_t size = static_cast<int32_t>(readLe16(record + recordLengthOffset));
         if (count == 0)
-            return 0;
+            return false;
         if (matches(record, c, h, r, n)) {
-            const int32_t wanted = size < maxLength ? size : maxLength;
-            return wanted > 0 ? readAt(position, dest, wanted) : 0;
+            place = {position, size};
+            return true;
         }
         position += size;
         if (i == count - 1)
-            return 0;
+            return false;
     }
+}
+
+int32_t D88File::readSector(int track, int c, int h, int r, int n, uint8_t* dest, int32_t maxLength)
+{
+    SectorPlace place{};
+    if (!findSector(track, c, h, r, n, place))
+        return 0;
+    const int32_t wanted = place.length < maxLength ? place.length : maxLength;
+    return wanted > 0 ? readAt(place.fileOffset, dest, wanted) : 0;
+}
+
+D88File::SectorId D88File::nextInRun(SectorId id) const
+{
+    if (id.r != lastSector_)
+        return {id.track, id.c, id.h, id.r + 1, id.n};
+    return id.h == 0 ? SectorId{id.track + 1, id.c, 1, firstSector_, id.n}
+                     : SectorId{id.track + 1, id.c + 1, 0, firstSector_, id.n};
 }
 
 int32_t D88File::readSectors(int track, int c, int h, int r, int n, uint8_t* dest, int32_t length)
@@ -107,26 +124,14 @@ int32_t D88File::readSectors(int track, int c, int h, int r, int n, uint8_t* des
         return 0;
     int32_t chunk = 128 << n;
     int32_t total = 0;
-    while (total < length) {
+    // A sector only counts when its ID matched, and IDs are bytes and track
+    // indexes stay below 164, so the run's counters stay small.
+    for (SectorId id = {track, c, h, r, n}; total < length; id = nextInRun(id)) {
         if (length - total < chunk)
             chunk = length - total;
-        if (readSector(track, c, h, r, n, dest + total, chunk) < chunk)
+        if (readSector(id.track, id.c, id.h, id.r, id.n, dest + total, chunk) < chunk)
             return total;
         total += chunk;
-        // A sector only counts when its ID matched, and IDs are bytes and
-        // track indexes stay below 164, so these counters stay small.
-        if (r == lastSector_) {
-            ++track;
-            if (h == 0) {
-                h = 1;
-            } else {
-                h = 0;
-                ++c;
-            }
-            r = firstSector_;
-        } else {
-            ++r;
-        }
     }
     return total;
 }

@@ -53,15 +53,12 @@ bool writeFile(const char* name, const uint8_t* bytes, size_t length)
 Extraction extractFile(D88File& disk, const char* name, int track, int c, int h, int r, int n,
                        int32_t offset, int32_t size)
 {
-    const int32_t end = titledisk::extractionEnd(offset, size);
-    if (end < 0)
+    // The read clears what it covers first, which keeps bytes of earlier
+    // files out of a file whose sectors run short.
+    const titledisk::FileRead read = titledisk::readFile(disk, {track, c, h, r, n}, offset, size, extractionBuffer);
+    if (read.end < 0)
         return Extraction::nothingRead;
-    // Clearing what the read covers keeps bytes of earlier files out of a
-    // file whose sectors run short.
-    std::memset(extractionBuffer, 0, static_cast<size_t>(end));
-    if (disk.readSectors(track, c, h, r, n, extractionBuffer, end) == 0)
-        return Extraction::nothingRead;
-    if (writeFile(name, extractionBuffer + offset, static_cast<size_t>(end - offset)))
+    if (writeFile(name, extractionBuffer + offset, static_cast<size_t>(read.end - offset)))
         return Extraction::written;
     std::fprintf(stderr, texts::fileNotWritten, name);
     return Extraction::notWritten;

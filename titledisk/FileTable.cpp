@@ -7,16 +7,10 @@
 
 namespace titledisk {
 
-namespace {
-
-// Byte 0 of a position holds the cylinder in bits 0..6 and the side in bit
-// 7; rotating it left by one bit gives cylinder * 2 + side.
 int trackIndex(uint8_t cylinderAndSide)
 {
     return ((cylinderAndSide << 1) & 0xFF) | (cylinderAndSide >> 7);
 }
-
-}  // namespace
 
 DiskKind recogniseDisk(uint8_t idByte)
 {
@@ -44,6 +38,12 @@ Recognition recogniseDisk(D88File& disk, uint8_t (&table)[tableSize])
     return {TableRead::complete, kind};
 }
 
+int32_t positionAddress(const uint8_t (&table)[tableSize], int index)
+{
+    const uint8_t* p = table + positionSize * index;
+    return (trackIndex(p[0]) * fileAreaSectors + p[1]) * sectorSize + p[2];
+}
+
 int listFiles(const uint8_t (&table)[tableSize], char letter, FileEntry (&files)[maxFiles])
 {
     int count = 0;
@@ -54,11 +54,9 @@ int listFiles(const uint8_t (&table)[tableSize], char letter, FileEntry (&files)
         const int endTrack = trackIndex(end[0]);
         if (startTrack >= fileAreaTracks || endTrack >= fileAreaTracks)
             break;
-        const int startSector = startTrack * fileAreaSectors + start[1];
-        const int endSector = endTrack * fileAreaSectors + end[1];
         // An end position at offset 0 ends the file one whole sector before the
         // plain difference of the two positions.
-        int length = (endSector - startSector) * sectorSize + end[2] - start[2];
+        int length = positionAddress(table, i + 1) - positionAddress(table, i);
         if (end[2] == 0)
             length -= sectorSize;
         if (length < 0)
@@ -83,6 +81,19 @@ int32_t extractionEnd(int32_t offset, int32_t size)
     if (offset < 0 || size < 0 || offset >= extractionBufferSize)
         return -1;
     return size < extractionBufferSize - offset ? offset + size : extractionBufferSize;
+}
+
+FileRead readFile(D88File& disk, const SectorLocation& at, int32_t offset, int32_t size,
+                  uint8_t (&buffer)[extractionBufferSize])
+{
+    const int32_t end = extractionEnd(offset, size);
+    if (end < 0)
+        return {-1, false};
+    std::memset(buffer, 0, static_cast<size_t>(end));
+    const int32_t got = disk.readSectors(at.track, at.c, at.h, at.r, at.n, buffer, end);
+    if (got == 0)
+        return {-1, false};
+    return {end, got == end && end - offset == size};
 }
 
 }  // namespace titledisk

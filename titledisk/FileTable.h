@@ -1,7 +1,7 @@
 // The title's disks: where their file table sector lies, how its last byte
 // tells the disks of the set apart, and how its positions become files.
-#ifndef D88EXTRACT_EXTRACT_FILETABLE_H
-#define D88EXTRACT_EXTRACT_FILETABLE_H
+#ifndef D88EXTRACT_TITLEDISK_FILETABLE_H
+#define D88EXTRACT_TITLEDISK_FILETABLE_H
 
 #include <cstdint>
 
@@ -64,6 +64,14 @@ struct Recognition {
 // left in table.
 Recognition recogniseDisk(D88File& disk, uint8_t (&table)[tableSize]);
 
+// Byte 0 of a position holds the cylinder in bits 0..6 and the side in bit
+// 7; rotating it left by one bit gives cylinder * 2 + side.
+int trackIndex(uint8_t cylinderAndSide);
+
+// The byte address of position index of the table: linear sector (track
+// index * 18 + sector number) * 256 + offset.
+int32_t positionAddress(const uint8_t (&table)[tableSize], int index);
+
 struct FileEntry {
     char name[5];  // letter and two digits (or "PROG" where a tool lists the sound driver)
     int track;     // track index of the start position
@@ -87,6 +95,17 @@ SectorLocation fileStart(const FileEntry& file);
 // either value is negative) and nothing is read.
 constexpr int32_t extractionBufferSize = fileAreaTracks * fileAreaSectors * sectorSize;
 int32_t extractionEnd(int32_t offset, int32_t size);
+
+struct FileRead {
+    int32_t end;    // the file is buffer[offset, end); -1: nothing read, no file is written
+    bool complete;  // every byte of the listed size came from the disk
+};
+
+// Reads a file as d88extract does: the buffer is cleared up to extractionEnd
+// and filled by one run read from at, so that bytes the disk does not deliver
+// are zeros.
+FileRead readFile(D88File& disk, const SectorLocation& at, int32_t offset, int32_t size,
+                  uint8_t (&buffer)[extractionBufferSize]);
 
 }  // namespace titledisk
 

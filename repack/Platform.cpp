@@ -1,0 +1,153 @@
+#include "Platform.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of(
+#ifdef _WIN32
+        "/\\:"
+#else
+        "/"
+#endif
+    );
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string baseName(const std::string& path)
+{
+    return path.substr(folderOf(path).size());
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+bool fileIdentity(const char* path, FileIdentity& identity)
+{
+    HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!known)
+        return false;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
+std::FILE* createTemporaryBeside(const std::string& target, std::string& path)
+{
+    const std::string stem = folderOf(target) + "~" + baseName(target) + "." + std::to_string(GetCurrentProcessId());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = stem + "." + std::to_string(attempt) + ".tmp";
+        const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (fd >= 0) {
+            std::FILE* file = _fdopen(fd, "wb");
+            if (file == nullptr) {
+                _close(fd);
+                std::remove(path.c_str());
+            }
+            return file;
+        }
+    }
+    return nullptr;
+}
+
+bool flushToDisk(std::FILE* file)
+{
+    if (std::fflush(file) != 0)
+        return false;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+}
+
+MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace)
+{
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (MoveFileExA(from.c_str(), to.c_str(), flags) != 0)
+        return MoveResult::moved;
+    const DWORD error = GetLastError();
+    return !replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) ? MoveResult::targetExists
+                                                                                      : MoveResult::failed;
+}
+
+#else
+
+bool fileIdentity(const char* path, FileIdentity& identity)
+{
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return false;
+    identity.volume = static_cast<uint64_t>(info.st_dev);
+    identity.file = static_cast<uint64_t>(info.st_ino);
+    return true;
+}
+
+std::FILE* createTemporaryBeside(const std::string& target, std::string& path)
+{
+    std::string pattern = folderOf(target) + "." + baseName(target) + ".XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return nullptr;
+    path = pattern;
+    // mkstemp makes the file private; the written file gets the permissions
+    // any new file of the user gets.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        close(fd);
+        unlink(path.c_str());
+    }
+    return file;
+}
+
+bool flushToDisk(std::FILE* file)
+{
+    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace)
+{
+    if (replace) {
+        if (std::rename(from.c_str(), to.c_str()) != 0)
+            return MoveResult::failed;
+    } else {
+        // A hard link is made only where no file exists yet, atomically.
+        if (link(from.c_str(), to.c_str()) != 0)
+            return errno == EEXIST ? MoveResult::targetExists : MoveResult::failed;
+        unlink(from.c_str());
+    }
+    // The rename itself reaches the disk with its folder.
+    const std::string folder = folderOf(to).empty() ? "." : folderOf(to);
+    const int fd = open(folder.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    return MoveResult::moved;
+}
+
+#endif
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// The operating system calls d88repack needs beyond the standard library:
+// telling whether two paths are one file, and writing a file safely (a new
+// temporary file beside it, flushed to the disk, then renamed into place).
+#ifndef D88EXTRACT_REPACK_PLATFORM_H
+#define D88EXTRACT_REPACK_PLATFORM_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// Device and inode, or on Windows volume serial number and file index.
+struct FileIdentity {
+    uint64_t volume;
+    uint64_t file;
+    bool operator==(const FileIdentity& other) const { return volume == other.volume && file == other.file; }
+};
+
+// False when path does not name an existing file that can be looked at.
+bool fileIdentity(const char* path, FileIdentity& identity);
+
+// Creates a new, empty file in the folder of target, for binary writing,
+// and sets path to its name. Nullptr when it cannot be made.
+std::FILE* createTemporaryBeside(const std::string& target, std::string& path);
+
+// Writes the stream's buffers out and has the operating system put the
+// file's bytes on the disk.
+bool flushToDisk(std::FILE* file);
+
+enum class MoveResult { moved, targetExists, failed };
+
+// Renames from to to. Without replace, a file that exists at to (also one
+// that appeared a moment ago) is never replaced: targetExists.
+MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace);
+
+}  // namespace platform
+
+#endif

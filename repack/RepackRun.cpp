@@ -1,0 +1,196 @@
+#include "RepackRun.h"
+
+#include "D88File.h"
+#include "Platform.h"
+#include "Repack.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char usage[] =
+    "Usage: d88repack IN.d88 FOLDER -o OUT.d88 [--grow] [--force] [--dry-run]\n"
+    "  FOLDER     files named as d88extract names them (PROG, A00..E83)\n"
+    "  -o OUT     the D88 file to write; IN is never changed\n"
+    "  --grow     let files use the unused sectors after a disk's last file\n"
+    "  --force    replace OUT if it exists\n"
+    "  --dry-run  print what would change, write nothing\n";
+
+enum Status { written = 0, failed = 1, refused = 2, internalError = 3 };
+
+struct Arguments {
+    const char* in = nullptr;
+    const char* folder = nullptr;
+    const char* out = nullptr;
+    repack::Options options;
+    bool force = false;
+    bool dryRun = false;
+};
+
+bool parse(int argc, const char* const* argv, Arguments& args)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "-o") == 0 && i + 1 < argc && args.out == nullptr)
+            args.out = argv[++i];
+        else if (std::strcmp(arg, "--grow") == 0)
+            args.options.grow = true;
+        else if (std::strcmp(arg, "--force") == 0)
+            args.force = true;
+        else if (std::strcmp(arg, "--dry-run") == 0)
+            args.dryRun = true;
+        else if (arg[0] == '-' || (args.in != nullptr && args.folder != nullptr))
+            return false;
+        else
+            (args.in == nullptr ? args.in : args.folder) = arg;
+    }
+    return args.in != nullptr && args.folder != nullptr && args.out != nullptr && *args.out != '\0';
+}
+
+bool readBytes(const fs::path& path, repack::Bytes& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// The files of folder that d88extract could have written; counts the others.
+bool readFolder(const char* folder, repack::HandedFiles& files, int& ignored)
+{
+    std::error_code error;
+    fs::directory_iterator it(fs::u8path(folder), error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().u8string();
+        if (!repack::isTitleFileName(name) || !it->is_regular_file(error)) {
+            ++ignored;
+            continue;
+        }
+        if (!readBytes(it->path(), files[name])) {
+            std::fprintf(stderr, "d88repack: cannot read %s\n", it->path().u8string().c_str());
+            return false;
+        }
+    }
+    if (error) {
+        std::fprintf(stderr, "d88repack: cannot read the folder %s\n", folder);
+        return false;
+    }
+    return true;
+}
+
+// Writes bytes to a temporary file beside out, checks it and renames it
+// over out. On any failure nothing is left of the temporary file.
+int writeSafely(const repack::Bytes& bytes, const Arguments& args, D88File& in, const repack::Plan& plan)
+{
+    std::string temporary;
+    std::FILE* file = platform::createTemporaryBeside(args.out, temporary);
+    if (file == nullptr) {
+        std::fprintf(stderr, "d88repack: cannot create a file beside %s\n", args.out);
+        return failed;
+    }
+    const bool flushed = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                         platform::flushToDisk(file);
+    if (std::fclose(file) != 0 || !flushed) {
+        std::remove(temporary.c_str());
+        std::fprintf(stderr, "d88repack: cannot write %s\n", temporary.c_str());
+        return failed;
+    }
+
+    D88File reread;
+    std::string problem = "it cannot be opened again";
+    if (reread.open(temporary.c_str()))
+        problem = repack::verifyRepack(reread, in, plan);
+    reread.close();
+    if (!problem.empty()) {
+        std::remove(temporary.c_str());
+        std::fprintf(stderr, "d88repack: internal error: the written file does not read back as intended: %s\n",
+                     problem.c_str());
+        return internalError;
+    }
+
+    switch (platform::moveIntoPlace(temporary, args.out, args.force)) {
+    case platform::MoveResult::moved:
+        return written;
+    case platform::MoveResult::targetExists:
+        std::remove(temporary.c_str());
+        std::fprintf(stderr, "d88repack: %s appeared while it was being written; it was left as it is\n", args.out);
+        return failed;
+    case platform::MoveResult::failed:
+        break;
+    }
+    std::remove(temporary.c_str());
+    std::fprintf(stderr, "d88repack: cannot replace %s (is it open in another program?)\n", args.out);
+    return failed;
+}
+
+int repackOver(int argc, const char* const* argv)
+{
+    Arguments args;
+    if (!parse(argc, argv, args)) {
+        std::fputs(usage, stderr);
+        return failed;
+    }
+    D88File in;
+    repack::Bytes inBytes;
+    if (!in.open(args.in) || !readBytes(fs::u8path(args.in), inBytes)) {
+        std::fprintf(stderr, "d88repack: cannot open %s\n", args.in);
+        return failed;
+    }
+    platform::FileIdentity inIdentity{};
+    platform::FileIdentity outIdentity{};
+    if (platform::fileIdentity(args.out, outIdentity)) {
+        if (platform::fileIdentity(args.in, inIdentity) && inIdentity == outIdentity) {
+            std::fprintf(stderr, "d88repack: %s is the same file as %s; IN is never changed\n", args.out, args.in);
+            return failed;
+        }
+        if (!args.force) {
+            std::fprintf(stderr, "d88repack: %s exists (--force replaces it)\n", args.out);
+            return failed;
+        }
+    }
+    repack::HandedFiles handed;
+    int ignored = 0;
+    if (!readFolder(args.folder, handed, ignored))
+        return failed;
+
+    const repack::Plan plan = repack::planRepack(in, inBytes, handed, args.options);
+    if (!plan.refusals.empty()) {
+        for (const std::string& refusal : plan.refusals)
+            std::fprintf(stderr, "d88repack: %s\n", refusal.c_str());
+        std::fprintf(stderr, "d88repack: nothing written\n");
+        return refused;
+    }
+    for (const std::string& line : plan.changes)
+        std::printf("%s\n", line.c_str());
+    if (plan.changes.empty())
+        std::printf("no file differs from %s: the output is a copy of it\n", args.in);
+    std::printf("%zu file%s of %s read", handed.size(), handed.size() == 1 ? "" : "s", args.folder);
+    if (ignored > 0)
+        std::printf(", %d other name%s ignored", ignored, ignored == 1 ? "" : "s");
+    std::printf("\n");
+    if (args.dryRun) {
+        std::printf("dry run: %s not written\n", args.out);
+        return written;
+    }
+    const int status = writeSafely(plan.image, args, in, plan);
+    if (status == written)
+        std::printf("wrote %s\n", args.out);
+    return status;
+}
+
+}  // namespace
+
+int runRepack(int argc, const char* const* argv)
+{
+    const int status = repackOver(argc, argv);
+    std::fflush(stdout);
+    return status;
+}

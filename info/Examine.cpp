@@ -1,6 +1,7 @@
 #include "Examine.h"
 
 #include "D88File.h"
+#include "Layout.h"
 
 #include <cstdio>
 
@@ -75,6 +76,7 @@ void examineTitleDisk(D88File& disk, TitleDiskReport& title)
     title.kind = found.kind;
     title.hasSoundDriver = false;
     title.fileCount = 0;
+    title.growRoom = 0;
     title.problem = TableProblem::none;
     if (found.table != TableRead::complete) {
         const SectorLocation& failed = found.table == TableRead::firstTableFailed ? firstTable : systemTable;
@@ -95,6 +97,7 @@ void examineTitleDisk(D88File& disk, TitleDiskReport& title)
         title.files[i].entry = entries[i];
         title.files[i].health = checkRun(disk, fileStart(entries[i]), entries[i].offset, entries[i].length);
     }
+    title.growRoom = growRoom(disk, found.kind.number == 0, positionAddress(tableBuffer, title.fileCount));
 }
 
 }  // namespace

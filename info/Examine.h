@@ -45,6 +45,7 @@ struct TitleDiskReport {
     CheckedFile soundDriver;  // "PROG" on the system disk
     int fileCount;
     CheckedFile files[titledisk::maxFiles];
+    int32_t growRoom;         // bytes d88repack --grow adds after the last file
 };
 
 struct ImageReport {

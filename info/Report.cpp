@@ -98,6 +98,7 @@ void textTitleDisk(const TitleDiskReport& title)
         textFile(title.files[i]);
     if (title.fileCount == 0)
         std::printf("    (the file table lists no files)\n");
+    std::printf("  room for d88repack --grow: %d bytes after the last file\n", title.growRoom);
 }
 
 void textImage(const ImageReport& image, int stoppedAt)
@@ -164,7 +165,7 @@ void jsonTitleDisk(const TitleDiskReport& title)
         std::printf("%s\n         ", i == 0 ? "" : ",");
         jsonFile(title.files[i]);
     }
-    std::printf("]}");
+    std::printf("],\n       \"growRoom\": %d}", title.growRoom);
 }
 
 void jsonImage(const ImageReport& image, int stoppedAt)

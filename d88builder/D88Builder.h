@@ -66,6 +66,7 @@ Bytes build(const std::vector<Image>& images);
 uint32_t trackOffset(const Image& image, int trackIndex);
 
 void writeFile(const std::string& path, const Bytes& bytes);
+Bytes readFile(const std::string& path);
 
 }  // namespace d88
 

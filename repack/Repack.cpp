@@ -69,6 +69,12 @@ std::string withCommas(int64_t value)
     return (value < 0 ? "-" : "") + digits;
 }
 
+// "1 byte", "3,840 bytes"; with sign, "+812 bytes".
+std::string byteCount(int64_t value, bool sign = false)
+{
+    return (sign && value > 0 ? "+" : "") + withCommas(value) + (value == 1 || value == -1 ? " byte" : " bytes");
+}
+
 std::string kindName(const DiskKind& kind)
 {
     std::string name = kind.number == 0 ? "system disk" : "data disk " + std::to_string(kind.number);
@@ -255,8 +261,8 @@ private:
             expected.files.push_back({soundDriverName, changed, std::nullopt});
             if (changed) {
                 if (handed->second.size() != static_cast<size_t>(soundDriverSize)) {
-                    refuse(diskName(disk) + ": PROG: " + withCommas(static_cast<int64_t>(handed->second.size())) +
-                           " bytes; the sound driver area holds exactly 16,384");
+                    refuse(diskName(disk) + ": PROG: " + byteCount(static_cast<int64_t>(handed->second.size())) +
+                           "; the sound driver area holds exactly 16,384");
                 } else {
                     in_.setSectorRange(systemFirstSector, systemLastSector);
                     putRun(disk, soundDriverName, {soundDriver.track, soundDriver.c, soundDriver.h, soundDriver.r, soundDriver.n},
@@ -278,7 +284,7 @@ private:
                                                       : file.entry.length;
             if (changed && handed->second.size() > static_cast<size_t>(extractionBufferSize))
                 refuse(diskName(disk) + ": " + file.entry.name + ": " +
-                       withCommas(static_cast<int64_t>(handed->second.size())) + " bytes, more than a whole disk (368,640)");
+                       byteCount(static_cast<int64_t>(handed->second.size())) + ", more than a whole disk (368,640)");
             if (lengths[static_cast<size_t>(j)] != file.entry.length && firstChange == count)
                 firstChange = j;
         }
@@ -301,7 +307,7 @@ private:
         const int32_t dataEnd = count > 0 ? starts.back() + lengths.back() : lastEnd;
         if (firstChange < count && dataEnd > roomEnd) {
             refuse(diskName(disk) + ": " + disk.files[static_cast<size_t>(firstChange)].entry.name +
-                   ": no room: the files from it on need " + withCommas(dataEnd - roomEnd) + " bytes more than the disk has" +
+                   ": no room: the files from it on need " + byteCount(dataEnd - roomEnd) + " more than the disk has" +
                    (options_.grow ? "" : " (--grow adds the unused sectors after the last file)"));
             return;
         }
@@ -349,7 +355,7 @@ private:
                 const Bytes& bytes = handed_.at(file.entry.name);
                 const int32_t difference = static_cast<int32_t>(bytes.size()) - file.entry.length;
                 items.push_back(std::string(file.entry.name) + " " +
-                                (difference == 0 ? "changed" : (difference > 0 ? "+" : "") + withCommas(difference) + " bytes"));
+                                (difference == 0 ? "changed" : byteCount(difference, true)));
                 if (!(bytes.empty() && position[2] == 0))
                     expectedFile.bytes = bytes;
                 const int track = trackIndex(position[0]);
@@ -380,7 +386,7 @@ private:
         std::string line = diskName(disk) + ": ";
         for (size_t i = 0; i < items.size(); ++i)
             line += (i == 0 ? "" : ", ") + items[i];
-        line += "; " + withCommas(roomEnd - dataEnd) + " bytes of room left";
+        line += "; " + byteCount(roomEnd - dataEnd) + " of room left";
         plan_.changes.push_back(line);
     }
 

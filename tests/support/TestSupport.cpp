@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifndef D88EXTRACT_EXE
-#error "D88EXTRACT_EXE must name the built executable"
+#if !defined(D88EXTRACT_EXE) || !defined(D88REPACK_EXE)
+#error "D88EXTRACT_EXE and D88REPACK_EXE must name the built executables"
 #endif
 
 namespace testing_support {
@@ -128,21 +128,34 @@ RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, 
     return result;
 }
 
-const Extractor& Extractor::get()
+namespace {
+
+Program programFrom(const char* setting, const char* built)
 {
-    static const Extractor extractor = [] {
-        Extractor e;
-        const char* programSetting = std::getenv("D88EXTRACT_EXE");
-        const char* runnerSetting = std::getenv("D88EXTRACT_RUNNER");
-        e.program = programSetting != nullptr && *programSetting != '\0' ? programSetting : D88EXTRACT_EXE;
-        e.runner = runnerSetting != nullptr ? runnerSetting : "";
-        e.windows = e.program.size() > 4 && e.program.compare(e.program.size() - 4, 4, ".exe") == 0;
-        return e;
-    }();
+    Program p;
+    const char* programSetting = std::getenv(setting);
+    const char* runnerSetting = std::getenv("D88EXTRACT_RUNNER");
+    p.program = programSetting != nullptr && *programSetting != '\0' ? programSetting : built;
+    p.runner = runnerSetting != nullptr ? runnerSetting : "";
+    p.windows = p.program.size() > 4 && p.program.compare(p.program.size() - 4, 4, ".exe") == 0;
+    return p;
+}
+
+}  // namespace
+
+const Program& Program::get()
+{
+    static const Program extractor = programFrom("D88EXTRACT_EXE", D88EXTRACT_EXE);
     return extractor;
 }
 
-RunResult Extractor::run(const std::vector<std::string>& args, const fs::path& cwd, const RunLimits& limits) const
+const Program& Program::repacker()
+{
+    static const Program repack = programFrom("D88REPACK_EXE", D88REPACK_EXE);
+    return repack;
+}
+
+RunResult Program::run(const std::vector<std::string>& args, const fs::path& cwd, const RunLimits& limits) const
 {
     std::vector<std::string> argv;
     if (!runner.empty())
@@ -152,7 +165,7 @@ RunResult Extractor::run(const std::vector<std::string>& args, const fs::path& c
     return runProcess(argv, cwd, limits);
 }
 
-std::string Extractor::invocationName() const
+std::string Program::invocationName() const
 {
     if (!windows || program.empty() || program[0] != '/')
         return program;
@@ -164,7 +177,7 @@ std::string Extractor::invocationName() const
     return name;
 }
 
-std::string Extractor::console(const std::string& text) const
+std::string Program::console(const std::string& text) const
 {
     if (!windows)
         return text;

@@ -55,21 +55,24 @@ struct RunLimits {
 // standard error captured; stdin is empty.
 RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, const RunLimits& limits = {});
 
-// The extractor under test: the built executable, or the one named by the
-// environment variable D88EXTRACT_EXE, started through D88EXTRACT_RUNNER
-// when that is set (for example wine for a Windows build).
-struct Extractor {
+// A program under test: the built executable, or the one named by an
+// environment variable (D88EXTRACT_EXE, D88REPACK_EXE), started through
+// D88EXTRACT_RUNNER when that is set (for example wine for a Windows build).
+struct Program {
     std::string program;
     std::string runner;
     bool windows = false;  // console lines end in CR LF
 
-    static const Extractor& get();
+    static const Program& get();       // d88extract
+    static const Program& repacker();  // d88repack
     RunResult run(const std::vector<std::string>& args, const fs::path& cwd, const RunLimits& limits = {}) const;
     // The invocation name the program sees as its argv[0].
     std::string invocationName() const;
     // A console text as the extractor writes it on its platform.
     std::string console(const std::string& text) const;
 };
+
+using Extractor = Program;
 
 }  // namespace testing_support
 

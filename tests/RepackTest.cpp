@@ -1,0 +1,461 @@
+// d88repack end to end: the real executable puts edited files into a D88
+// file, and the real d88extract must take them out again as handed in.
+#include "D88Builder.h"
+#include "Json.h"
+#include "TestSupport.h"
+#include "TitleDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+using d88::Bytes;
+using d88::Image;
+using d88::TitleDisk;
+using testing_support::Json;
+using testing_support::Program;
+using testing_support::RunResult;
+using testing_support::TempDir;
+using testing_support::filesIn;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::map<std::string, Bytes>;
+
+TitleDisk makeDisk(uint8_t idByte, std::vector<size_t> sizes, uint32_t seed = 1)
+{
+    std::mt19937 random(seed);
+    TitleDisk disk;
+    disk.idByte = idByte;
+    for (size_t size : sizes)
+        disk.files.push_back(d88::randomBytes(random, size));
+    if (disk.isSystem())
+        disk.soundDriver = d88::randomBytes(random, 16384);
+    return disk;
+}
+
+std::vector<Image> imagesOf(const std::vector<TitleDisk>& disks)
+{
+    std::vector<Image> images;
+    for (const TitleDisk& disk : disks)
+        images.push_back(d88::titleImage(disk));
+    return images;
+}
+
+// Where the data of a sector lies in the built file (image at offset 0).
+size_t dataOffset(const Image& image, int track, int r)
+{
+    size_t at = d88::trackOffset(image, track);
+    for (const d88::Sector& sector : image.tracks.at(track).sectors) {
+        if (sector.r == r)
+            return at + 16;
+        at += 16 + sector.data.size();
+    }
+    throw std::logic_error("no such sector");
+}
+
+Bytes slice(const Bytes& bytes, size_t from, size_t length)
+{
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(from + length));
+}
+
+class RepackTest : public ::testing::Test {
+protected:
+    fs::path writeIn(const Bytes& bytes)
+    {
+        d88::writeFile(in.string(), bytes);
+        return in;
+    }
+    // What the real d88extract writes from a D88 file.
+    Files extract(const fs::path& d88)
+    {
+        const fs::path work = dir / ("extract" + std::to_string(++extractions));
+        fs::create_directory(work);
+        const RunResult result = Program::get().run({d88.string()}, work);
+        EXPECT_LE(result.status, 1) << result.err;
+        return filesIn(work / "FILES");
+    }
+    fs::path folderWith(const Files& files)
+    {
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        for (const auto& [name, bytes] : files)
+            d88::writeFile((folder / name).string(), bytes);
+        return folder;
+    }
+    RunResult repack(std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> args = {in.string(), folder.string(), "-o", out.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Program::repacker().run(args, dir.path());
+    }
+    std::string console(const std::string& text) const { return Program::repacker().console(text); }
+    // Every name in the working folder: no temporary file may stay behind.
+    std::set<std::string> namesInDir() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    std::string wrote() const { return "wrote " + out.string() + "\n"; }
+
+    TempDir dir;
+    fs::path in = dir / "in.d88";
+    fs::path out = dir / "out.d88";
+    fs::path folder = dir / "edit";
+    int extractions = 0;
+};
+
+TEST_F(RepackTest, UnchangedFilesGiveAnIdenticalCopy)
+{
+    const Bytes original = d88::build(imagesOf(d88::sampleSet(3)));
+    writeIn(original);
+    const Files files = extract(in);
+    folderWith(files);
+    d88::writeFile((folder / "notes.txt").string(), Bytes{'x'});
+    const RunResult result = repack();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, console("no file differs from " + in.string() + ": the output is a copy of it\n210 files of " +
+                                  folder.string() + " read, 1 other name ignored\n" + wrote()));
+    EXPECT_EQ(d88::readFile(out.string()), original);
+}
+
+// Grown, shrunk and rewritten files on every kind of disk come out of the
+// written file exactly as handed in, and IN stays as it was.
+TEST_F(RepackTest, RandomEditsComeOutAsHandedIn)
+{
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        const Bytes original = d88::build(imagesOf(d88::sampleSet(seed)));
+        writeIn(original);
+        Files files = extract(in);
+        std::mt19937 random(seed);
+        std::vector<std::string> names;
+        for (const auto& entry : files)
+            if (entry.first != "PROG")
+                names.push_back(entry.first);
+        for (int edit = 0; edit < 12; ++edit) {
+            Bytes& bytes = files[names[random() % names.size()]];
+            switch (edit % 3) {
+            case 0: bytes.resize(bytes.size() + 1 + random() % 3000, static_cast<uint8_t>(random())); break;
+            case 1: bytes.resize(1 + bytes.size() / 2); break;
+            default: bytes[random() % bytes.size()] ^= 0x5A; break;
+            }
+        }
+        files["PROG"][100] ^= 0xFF;
+        folderWith(files);
+        const RunResult result = repack({"--grow"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(d88::readFile(in.string()), original);
+        EXPECT_EQ(extract(out), files) << "seed " << seed;
+        fs::remove(out);
+    }
+}
+
+TEST_F(RepackTest, SameLengthEditChangesOnlyThoseBytes)
+{
+    const TitleDisk disk = makeDisk(3, {300, 700, 40});
+    const Bytes original = d88::build(d88::titleImage(disk));
+    writeIn(original);
+    Files files = extract(in);
+    files["B01"][10] ^= 0xFF;
+    files["B01"][699] ^= 0x01;
+    folderWith(files);
+    const RunResult result = repack();
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, console("image 0, data disk 1 (B): B01 changed; 0 bytes of room left\n3 files of " +
+                                  folder.string() + " read\n" + wrote()));
+    const Bytes written = d88::readFile(out.string());
+    ASSERT_EQ(written.size(), original.size());
+    size_t differing = 0;
+    for (size_t k = 0; k < written.size(); ++k)
+        differing += written[k] != original[k];
+    EXPECT_EQ(differing, 2u);
+    EXPECT_EQ(extract(out), files);
+}
+
+// A file that now ends on a sector boundary leaves one sector unused: the
+// next file starts at offset 0 of the sector after.
+TEST_F(RepackTest, EndOnASectorBoundarySkipsOneSector)
+{
+    const TitleDisk disk = makeDisk(4, {300, 200, 100});
+    const Image image = d88::titleImage(disk);
+    writeIn(d88::build(image));
+    Files files = extract(in);
+    files["C00"].resize(512, 0x33);
+    folderWith(files);
+    const RunResult result = repack({"--grow"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, console("image 0, data disk 2 (C): C00 +212 bytes, C01..C02 moved; " +
+                                  std::string("362,964") + " bytes of room left\n3 files of " + folder.string() +
+                                  " read\n" + wrote()));
+    const Bytes table = slice(d88::readFile(out.string()), dataOffset(image, 0, 1), 256);
+    // C00 at track index 1, sector 1; C01 after one unused sector: sector 4.
+    EXPECT_EQ(slice(table, 0, 6), (Bytes{0x80, 1, 0x00, 0x80, 4, 0x00}));
+    EXPECT_EQ(extract(out), files);
+}
+
+// The list ended at a position that gave a negative length. Once the
+// position before it moves back, it would give a file that is not there.
+TEST_F(RepackTest, ListEndedByANegativeLengthStaysEnded)
+{
+    const TitleDisk disk = makeDisk(3, {300, 400});
+    Image image = d88::titleImage(disk);
+    Bytes& table = image.tracks[0].sectors[0].data;
+    // Position 2 ends B01 at sector 3, offset 0xBC; position 3 lies 10 bytes
+    // before it.
+    ASSERT_EQ(slice(table, 6, 3), (Bytes{0x80, 3, 0xBC}));
+    table[9] = 0x80;
+    table[10] = 3;
+    table[11] = 0xB2;
+    writeIn(d88::build(image));
+    Files files = extract(in);
+    ASSERT_EQ(files.size(), 2u);
+    files["B01"].resize(300);
+    folderWith(files);
+    const RunResult result = repack();
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Bytes written = slice(d88::readFile(out.string()), dataOffset(image, 0, 1), 256);
+    EXPECT_EQ(slice(written, 6, 6), (Bytes{0x80, 3, 0x58, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(extract(out), files);
+}
+
+// d88extract stops at image 1, whose table is missing: image 0 is repacked,
+// image 1 and later are copied, and a name only image 2 lists is unknown.
+TEST_F(RepackTest, ImagesAfterAnUnreadableTableAreCopied)
+{
+    std::vector<Image> images = imagesOf({makeDisk(3, {500, 600}, 1), makeDisk(4, {100}, 2), makeDisk(5, {700}, 3)});
+    images[1].tracks.erase(0);
+    const Bytes original = d88::build(images);
+    writeIn(original);
+    Files files = extract(in);
+    ASSERT_EQ(files.size(), 2u);
+    files["B00"].resize(400);
+    folderWith(files);
+    RunResult result = repack();
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(extract(out), files);
+    const size_t firstSize = d88::build(images[0]).size();
+    const Bytes written = d88::readFile(out.string());
+    EXPECT_EQ(slice(written, firstSize, written.size() - firstSize), slice(original, firstSize, original.size() - firstSize));
+
+    fs::remove(out);
+    files["D00"] = Bytes(10, 1);
+    folderWith(files);
+    result = repack();
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, console("d88repack: D00: no data disk 3 among the images d88extract reaches\n"
+                                  "d88repack: nothing written\n"));
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// The sound driver area and the file tables never take file bytes; on the
+// system disk only the table at track index 48 is rewritten.
+TEST_F(RepackTest, SystemDiskKeepsItsTrack0Table)
+{
+    const TitleDisk disk = makeDisk(0, {1000, 2000, 3000});
+    const Image image = d88::titleImage(disk);
+    const Bytes original = d88::build(image);
+    writeIn(original);
+    Files files = extract(in);
+    files["A00"].resize(1500, 0x22);
+    files["PROG"][0] ^= 1;
+    folderWith(files);
+    const RunResult result = repack({"--grow"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Bytes written = d88::readFile(out.string());
+    EXPECT_EQ(slice(written, dataOffset(image, 0, 1), 256), slice(original, dataOffset(image, 0, 1), 256));
+    EXPECT_NE(slice(written, dataOffset(image, 48, 1), 256), slice(original, dataOffset(image, 48, 1), 256));
+    EXPECT_EQ(extract(out), files);
+}
+
+// --grow takes the sectors of one byte value after the last file, up to the
+// first one in use; d88info reports the same room.
+TEST_F(RepackTest, GrowStopsAtTheFirstUsedSector)
+{
+    const TitleDisk disk = makeDisk(3, {1000, 1000});
+    Image image = d88::titleImage(disk);
+    image.tracks[3].sectors[4].data[7] = 0x00;  // track index 3, sector 5: in use
+    writeIn(d88::build(image));
+    const Files files = extract(in);
+    // The last end position is sector 8 of track index 1, offset 0xD0; the
+    // room runs to the end of sector 4 of track index 3 (addresses count
+    // linear sectors, track index * 18 + sector number, of 256 bytes).
+    const int32_t room = (3 * 18 + 5) * 256 - ((18 + 8) * 256 + 0xD0);
+    const RunResult info = testing_support::runProcess({D88INFO_EXE, "--json", in.string()}, dir.path());
+    EXPECT_EQ(Json::parse(info.out)["images"][0]["titleDisk"]["growRoom"].number, room);
+
+    Files grown = files;
+    grown["B01"].resize(1000 + static_cast<size_t>(room), 0x44);
+    folderWith(grown);
+    RunResult result = repack();
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, console("d88repack: image 0, data disk 1 (B): B01: no room: the files from it on need " +
+                                  std::string("8,240") + " bytes more than the disk has (--grow adds the unused "
+                                  "sectors after the last file)\nd88repack: nothing written\n"));
+    result = repack({"--grow"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(extract(out), grown);
+
+    fs::remove(out);
+    grown["B01"].push_back(0x44);
+    folderWith(grown);
+    result = repack({"--grow"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("need 1 byte more"), std::string::npos) << result.err;
+}
+
+struct Refusal {
+    std::string what;
+    std::function<std::vector<Image>()> images;
+    std::function<void(Files&)> edit;
+    std::string message;  // on standard error, after "d88repack: "
+    std::vector<std::string> options = {};
+};
+
+std::vector<Refusal> refusals()
+{
+    const auto one = [](TitleDisk disk) { return [=] { return std::vector<Image>{d88::titleImage(disk)}; }; };
+    const TitleDisk data = makeDisk(3, {300, 700, 40});
+    std::vector<Refusal> cases;
+    cases.push_back({"a name no disk lists", one(data), [](Files& f) { f["B05"] = Bytes(5, 1); },
+                     "image 0, data disk 1 (B): B05: not in its file table (it lists B00..B02)"});
+    cases.push_back({"PROG without a system disk", one(data), [](Files& f) { f["PROG"] = Bytes(16384, 1); },
+                     "PROG: no system disk among the images d88extract reaches"});
+    cases.push_back({"a letter two images carry",
+                     [=] { return imagesOf({data, makeDisk(3, {100}, 9)}); }, [](Files& f) { f["B00"][0] ^= 1; },
+                     "image 1, data disk 1 (B): B00: images 0, 1 all carry data disk 1 (B), so which one it belongs to "
+                     "is unknown; repack them one D88 file at a time"});
+    cases.push_back({"a file that must move but is short",
+                     [=] {
+                         Image image = d88::titleImage(data);
+                         image.tracks[1].sectors[4].data.resize(10);  // B02 ends 16 bytes into sector 5
+                         return std::vector<Image>{image};
+                     },
+                     [](Files& f) { f["B01"].push_back(1); },
+                     "image 0, data disk 1 (B): B02: must move, but the disk does not deliver it in full (short), so "
+                     "its bytes cannot be moved",
+                     {"--grow"}});
+    cases.push_back({"a file longer than a disk", one(data), [](Files& f) { f["B02"].resize(368641); },
+                     "image 0, data disk 1 (B): B02: 368,641 bytes, more than a whole disk (368,640)"});
+    cases.push_back({"PROG of another size", one(makeDisk(0, {100})), [](Files& f) { f["PROG"].resize(16000); },
+                     "image 0, system disk (A): PROG: 16,000 bytes; the sound driver area holds exactly 16,384"});
+    cases.push_back({"a missing sector on the way",
+                     [=] {
+                         Image image = d88::titleImage(data);
+                         image.tracks[1].sectors.erase(image.tracks[1].sectors.begin() + 2);  // sector 3, in B01
+                         return std::vector<Image>{image};
+                     },
+                     [](Files& f) { f["B01"][0] ^= 1; },
+                     "image 0, data disk 1 (B): B01: sector 3 of track index 1 is missing"});
+    cases.push_back({"no room", one(data), [](Files& f) { f["B02"].resize(1000); },
+                     "image 0, data disk 1 (B): B02: no room: the files from it on need 960 bytes more than the disk "
+                     "has (--grow adds the unused sectors after the last file)"});
+    return cases;
+}
+
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.what;
+}
+
+class RefusalTest : public RepackTest, public ::testing::WithParamInterface<Refusal> {};
+
+// Refused with exit status 2 and its reason; nothing is written, and an
+// existing OUT is left as it was.
+TEST_P(RefusalTest, WritesNothing)
+{
+    const Refusal& refusal = GetParam();
+    writeIn(d88::build(refusal.images()));
+    Files files = extract(in);
+    refusal.edit(files);
+    folderWith(files);
+    const std::string expectedErr = console("d88repack: " + refusal.message + "\nd88repack: nothing written\n");
+    RunResult result = repack(refusal.options);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, expectedErr);
+    EXPECT_FALSE(fs::exists(out));
+
+    d88::writeFile(out.string(), Bytes{'o', 'l', 'd'});
+    std::vector<std::string> forced = refusal.options;
+    forced.push_back("--force");
+    result = repack(forced);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, expectedErr);
+    EXPECT_EQ(d88::readFile(out.string()), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "out.d88", "edit", "extract1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, RefusalTest, ::testing::ValuesIn(refusals()),
+                         [](const ::testing::TestParamInfo<Refusal>& param) {
+                             return testing_support::testName(param.param.what);
+                         });
+
+TEST_F(RepackTest, ExistingOutputNeedsForceAndNeverIsTheInput)
+{
+    writeIn(d88::build(d88::titleImage(makeDisk(3, {300}))));
+    Files files = extract(in);
+    files["B00"][0] ^= 1;
+    folderWith(files);
+    d88::writeFile(out.string(), Bytes{'o', 'l', 'd'});
+    RunResult result = repack();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, console("d88repack: " + out.string() + " exists (--force replaces it)\n"));
+    EXPECT_EQ(d88::readFile(out.string()), (Bytes{'o', 'l', 'd'}));
+
+    result = repack({"--force"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(extract(out), files);
+
+    // The same file under another name.
+    fs::remove(out);
+    fs::create_hard_link(in, out);
+    const Bytes before = d88::readFile(in.string());
+    result = repack({"--force"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, console("d88repack: " + out.string() + " is the same file as " + in.string() +
+                                  "; IN is never changed\n"));
+    EXPECT_EQ(d88::readFile(in.string()), before);
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "out.d88", "edit", "extract1", "extract2"}));
+}
+
+TEST_F(RepackTest, DryRunWritesNothing)
+{
+    writeIn(d88::build(d88::titleImage(makeDisk(5, {300, 400}))));
+    Files files = extract(in);
+    files["D01"].resize(200);
+    folderWith(files);
+    const RunResult result = repack({"--dry-run"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, console("image 0, data disk 3 (D): D01 -200 bytes; 200 bytes of room left\n2 files of " +
+                                  folder.string() + " read\ndry run: " + out.string() + " not written\n"));
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(RepackTest, BadCommandLinesPrintUsage)
+{
+    writeIn(d88::build(d88::titleImage(makeDisk(3, {300}))));
+    folderWith({});
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {in.string(), folder.string()}, {in.string(), folder.string(), "-o"},
+        {in.string(), folder.string(), "-o", out.string(), "--bogus"}, {in.string(), folder.string(), "x", "-o", out.string()}};
+    for (const auto& args : cases) {
+        const RunResult result = Program::repacker().run(args, dir.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind(console("Usage: d88repack IN.d88 FOLDER -o OUT.d88"), 0), 0u) << result.err;
+    }
+    const RunResult missing = Program::repacker().run({(dir / "absent.d88").string(), folder.string(), "-o", out.string()},
+                                                      dir.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, console("d88repack: cannot open " + (dir / "absent.d88").string() + "\n"));
+    EXPECT_FALSE(fs::exists(out));
+}
+
+}  // namespace

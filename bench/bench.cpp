@@ -6,22 +6,23 @@
 //
 // Usage: d88bench D88EXTRACT FLOOR [REPETITIONS]   (FLOOR: d88bench_floor)
 #include "D88Builder.h"
+#include "Measure.h"
 #include "TitleDisk.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using bench::median;
+using bench::timed;
 
 struct Workload {
     std::string label;
@@ -65,50 +66,6 @@ Workload makeWorkload(const std::string& label, const std::vector<d88::TitleDisk
     return work;
 }
 
-// Runs argv in folder cwd with standard output discarded; seconds taken.
-double timed(const std::vector<std::string>& argv, const fs::path& cwd)
-{
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        if (devnull < 0 || dup2(devnull, 1) < 0 || chdir(cwd.c_str()) != 0)
-            _exit(127);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "d88bench: %s failed\n", argv[0].c_str());
-        std::exit(1);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-long peakRssKiB(const std::string& floorProgram, const std::string& extractor, const Workload& work, const fs::path& out)
-{
-    const std::string command = "cd '" + out.string() + "' && '" + floorProgram + "' --peak-rss '" + extractor +
-                                "' '" + work.d88Path + "'";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    long kib = -1;
-    if (pipe == nullptr || std::fscanf(pipe, "%ld", &kib) != 1)
-        kib = -1;
-    if (pipe != nullptr)
-        pclose(pipe);
-    return kib;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void measure(const std::string& extractor, const std::string& floorProgram, const Workload& work, int repetitions,
              const fs::path& scratch)
 {
@@ -132,7 +89,7 @@ void measure(const std::string& extractor, const std::string& floorProgram, cons
         }
     }
     fresh();
-    const long peakKiB = peakRssKiB(floorProgram, extractor, work, out);
+    const long peakKiB = bench::peakRssKiB(floorProgram, {extractor, work.d88Path}, out);
     fs::remove_all(out);
     const double e = median(extraction);
     const double f = median(floor);

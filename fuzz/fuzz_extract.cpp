@@ -1,7 +1,10 @@
 // libFuzzer target: the fuzzer's bytes are a D88 file, extracted in folder
 // mode inside a private temporary folder that is emptied after every run,
-// then inspected by d88info's report in both its forms.
+// inspected by d88info's report in both its forms, and repacked with a few
+// of its extracted files given other lengths. A repack that succeeds must
+// round-trip: d88extract takes the handed files out of it unchanged.
 #include "D88File.h"
+#include "RepackRun.h"
 #include "Report.h"
 #include "Run.h"
 
@@ -9,7 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 #include <system_error>
 #include <unistd.h>
 
@@ -19,6 +26,93 @@ namespace {
 
 fs::path root;
 fs::path startFolder;  // libFuzzer's own relative paths count from here
+
+using Files = std::map<std::string, std::vector<uint8_t>>;
+
+Files filesIn(const fs::path& folder)
+{
+    Files files;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in),
+                                                       std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+void writeFiles(const fs::path& folder, const Files& files)
+{
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    for (const auto& [name, bytes] : files) {
+        std::ofstream out(folder / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+void emptyWork()
+{
+    fs::current_path(root / "work");
+    for (const auto& entry : fs::directory_iterator(root / "work"))
+        fs::remove_all(entry.path());
+}
+
+int extractInto(const std::string& image)
+{
+    fs::current_path(root / "work");
+    const char* argv[] = {"d88extract", image.c_str(), nullptr};
+    const int status = runExtractor(2, argv);
+    if (status != 0 && status != 1)
+        std::abort();
+    // A failed disk step leaves the working directory inside "FILES".
+    fs::current_path(root / "work");
+    return status;
+}
+
+// Up to three extracted files, chosen and resized by the input's own bytes.
+Files edited(Files files, const uint8_t* data, size_t size)
+{
+    if (files.empty() || size < 8)
+        return files;
+    const uint8_t* knobs = data + size - 8;
+    for (int k = 0; k < 3; ++k) {
+        auto it = files.begin();
+        std::advance(it, knobs[k] % files.size());
+        std::vector<uint8_t>& bytes = it->second;
+        const int change = (knobs[3 + k] - 128) * (knobs[6] % 16 + 1);
+        const size_t length = change < 0 && static_cast<size_t>(-change) > bytes.size() ? 0 : bytes.size() + change;
+        bytes.resize(length, knobs[7]);
+        if (!bytes.empty())
+            bytes[0] ^= knobs[k];
+    }
+    return files;
+}
+
+void repackAndCheck(const std::string& image, const Files& extracted, const uint8_t* data, size_t size)
+{
+    const Files handed = edited(extracted, data, size);
+    writeFiles(root / "edit", handed);
+    const std::string folder = (root / "edit").string();
+    const std::string out = (root / "out.d88").string();
+    const bool grow = size > 0 && (data[size - 1] & 1) != 0;
+    const char* argv[] = {"d88repack", image.c_str(), folder.c_str(), "-o", out.c_str(), "--force",
+                          grow ? "--grow" : "--dry-run", nullptr};
+    const int status = runRepack(7, argv);
+    if (status == 3 || status < 0 || status > 3)
+        std::abort();  // an internal error is a finding
+    if (status != 0 || !grow)
+        return;
+    emptyWork();
+    extractInto(out);
+    const Files roundTrip = filesIn(root / "work" / "FILES");
+    for (const auto& [name, bytes] : handed) {
+        const auto found = roundTrip.find(name);
+        // A file of length 0 from a sector boundary comes out as no file.
+        if (found == roundTrip.end() ? !bytes.empty() : found->second != bytes)
+            std::abort();
+    }
+}
 
 void removeRoot()
 {
@@ -53,15 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (out == nullptr || std::fwrite(data, 1, size, out) != size || std::fclose(out) != 0)
         std::abort();
 
-    // A failed disk step leaves the working directory inside "FILES".
-    fs::current_path(root / "work");
-    const char* argv[] = {"d88extract", image.c_str(), nullptr};
-    const int status = runExtractor(2, argv);
-    if (status != 0 && status != 1)
-        std::abort();
-    fs::current_path(root / "work");
-    for (const auto& entry : fs::directory_iterator(root / "work"))
-        fs::remove_all(entry.path());
+    extractInto(image);
+    const Files extracted = filesIn(root / "work" / "FILES");
+    emptyWork();
 
     for (const bool json : {false, true}) {
         D88File disk;
@@ -74,6 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (reportStatus != 0 && reportStatus != 2)
             std::abort();
     }
+
+    repackAndCheck(image, extracted, data, size);
+    emptyWork();
     fs::current_path(startFolder);
     return 0;
 }

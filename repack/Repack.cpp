@@ -93,14 +93,13 @@ struct Sorting {
 
 class Planner {
 public:
-    Planner(D88File& in, const Bytes& inBytes, const HandedFiles& handed, const Options& options, Plan& plan)
-        : in_(in), inBytes_(inBytes), handed_(handed), options_(options), plan_(plan)
+    Planner(D88File& in, const HandedFiles& handed, const Options& options, Plan& plan)
+        : in_(in), handed_(handed), options_(options), plan_(plan)
     {
     }
 
     void run()
     {
-        plan_.image = inBytes_;
         readDisks();
         sortHandedFiles();
         for (Disk& disk : disks_)
@@ -131,22 +130,16 @@ private:
         plan_.imagesReached = static_cast<int>(disks_.size());
     }
 
-    // The last disk that lists name: its file is the one d88extract leaves.
-    const Disk* lister(const std::string& name, const FileEntry** entry) const
+    // For every name, the last disk that lists it: its file is the one
+    // d88extract leaves (the entry is null for PROG).
+    void findListers()
     {
-        const Disk* found = nullptr;
         for (const Disk& disk : disks_) {
-            if (name == soundDriverName && disk.system()) {
-                found = &disk;
-                *entry = nullptr;
-            }
+            if (disk.system())
+                listers_[soundDriverName] = {&disk, nullptr};
             for (const DiskFile& file : disk.files)
-                if (name == file.entry.name) {
-                    found = &disk;
-                    *entry = &file.entry;
-                }
+                listers_[file.entry.name] = {&disk, &file.entry};
         }
-        return found;
     }
 
     std::vector<const Disk*> disksOfLetter(char letter) const
@@ -177,13 +170,15 @@ private:
 
     void sortHandedFiles()
     {
+        findListers();
         for (const auto& [name, bytes] : handed_) {
-            const FileEntry* entry = nullptr;
-            const Disk* disk = lister(name, &entry);
-            if (disk == nullptr) {
+            const auto found = listers_.find(name);
+            if (found == listers_.end()) {
                 refuseUnknown(name);
                 continue;
             }
+            const Disk* disk = found->second.disk;
+            const FileEntry* entry = found->second.entry;
             in_.selectImage(disk->image);
             const Extracted now = entry != nullptr ? extractEntry(in_, *entry) : extractSoundDriver(in_);
             const bool same = now.bytes ? *now.bytes == bytes : bytes.empty() && entry != nullptr && entry->length == 0;
@@ -224,7 +219,7 @@ private:
             D88File::SectorPlace place{};
             const bool found = in_.findSector(id.track, id.c, id.h, id.r, id.n, place);
             if (!found || place.length < sectorSize ||
-                place.fileOffset + sectorSize > static_cast<int64_t>(inBytes_.size())) {
+                place.fileOffset + sectorSize > static_cast<int64_t>(plan_.image.size())) {
                 refuse(diskName(disk) + ": " + name + ": sector " + std::to_string(id.r) + " of track index " +
                        std::to_string(id.track) + " is " + (found ? "shorter than 256 bytes" : "missing"));
                 return false;
@@ -391,11 +386,15 @@ private:
     }
 
     D88File& in_;
-    const Bytes& inBytes_;
     const HandedFiles& handed_;
     const Options& options_;
     Plan& plan_;
     std::vector<Disk> disks_;
+    struct Lister {
+        const Disk* disk;
+        const FileEntry* entry;
+    };
+    std::map<std::string, Lister> listers_;
     std::set<std::string> changed_;
 };
 
@@ -465,10 +464,11 @@ bool isTitleFileName(const std::string& name)
            name[2] >= '0' && name[2] <= '9' && (name[1] - '0') * 10 + (name[2] - '0') < maxFiles;
 }
 
-Plan planRepack(D88File& in, const Bytes& inBytes, const HandedFiles& handed, const Options& options)
+Plan planRepack(D88File& in, Bytes inBytes, const HandedFiles& handed, const Options& options)
 {
     Plan plan;
-    Planner(in, inBytes, handed, options, plan).run();
+    plan.image = std::move(inBytes);
+    Planner(in, handed, options, plan).run();
     return plan;
 }
 

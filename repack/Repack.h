@@ -51,7 +51,7 @@ struct Plan {
 // in is open on the D88 file whose bytes are inBytes. The plan's image is
 // inBytes with the handed files put in; it is to be written only when no
 // refusal was made.
-Plan planRepack(D88File& in, const Bytes& inBytes, const HandedFiles& handed, const Options& options);
+Plan planRepack(D88File& in, Bytes inBytes, const HandedFiles& handed, const Options& options);
 
 // Reads the written D88 file back with the reader and the walk and compares
 // every disk's files with what the plan intended (in is open on IN). Empty

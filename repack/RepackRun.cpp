@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -56,11 +55,15 @@ bool parse(int argc, const char* const* argv, Arguments& args)
 
 bool readBytes(const fs::path& path, repack::Bytes& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    const uintmax_t size = fs::file_size(path, error);
+    std::FILE* file = error ? nullptr : std::fopen(path.string().c_str(), "rb");
+    if (file == nullptr)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes.resize(static_cast<size_t>(size));
+    const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
+    std::fclose(file);
+    return whole;
 }
 
 // The files of folder that d88extract could have written; counts the others.
@@ -161,7 +164,7 @@ int repackOver(int argc, const char* const* argv)
     if (!readFolder(args.folder, handed, ignored))
         return failed;
 
-    const repack::Plan plan = repack::planRepack(in, inBytes, handed, args.options);
+    const repack::Plan plan = repack::planRepack(in, std::move(inBytes), handed, args.options);
     if (!plan.refusals.empty()) {
         for (const std::string& refusal : plan.refusals)
             std::fprintf(stderr, "d88repack: %s\n", refusal.c_str());

@@ -162,7 +162,13 @@ RunResult Program::run(const std::vector<std::string>& args, const fs::path& cwd
         argv.push_back(runner);
     argv.push_back(program);
     argv.insert(argv.end(), args.begin(), args.end());
-    return runProcess(argv, cwd, limits);
+    RunResult result = runProcess(argv, cwd, limits);
+    // Under load Wine now and then fails to start a program at all: status 1
+    // and not a byte of output, which neither program ever gives itself.
+    for (int retry = 0; retry < 3 && !runner.empty() && result.status == 1 && result.out.empty() && result.err.empty();
+         ++retry)
+        result = runProcess(argv, cwd, limits);
+    return result;
 }
 
 std::string Program::invocationName() const

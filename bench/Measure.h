@@ -1,0 +1,25 @@
+// Timing programs for the benchmarks: each run is a process of its own,
+// started in a given folder with standard output discarded.
+#ifndef D88EXTRACT_BENCH_MEASURE_H
+#define D88EXTRACT_BENCH_MEASURE_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Seconds argv takes in folder cwd; exits the benchmark if it fails.
+double timed(const std::vector<std::string>& argv, const std::filesystem::path& cwd);
+
+double median(std::vector<double> values);
+
+// Peak resident memory of argv in KiB, measured by d88bench_floor --peak-rss
+// (a small process, so that the benchmark's own size does not count); -1
+// when it cannot be told.
+long peakRssKiB(const std::string& floorProgram, const std::vector<std::string>& argv,
+                const std::filesystem::path& cwd);
+
+}  // namespace bench
+
+#endif

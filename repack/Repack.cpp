@@ -358,11 +358,18 @@ private:
             } else if (moves) {
                 if (movedFrom < 0)
                     movedFrom = j;
-                const Extracted now = extractEntry(in_, file.entry);
+                // An empty file has no bytes to move; where it now starts
+                // decides whether d88extract writes it at all.
+                const Extracted now = file.entry.length == 0 ? Extracted{Bytes(), true} : extractEntry(in_, file.entry);
                 if (!now.complete) {
                     refuse(diskName(disk) + ": " + file.entry.name + ": must move, but the disk does not deliver it in full (" +
                            (now.bytes ? "short" : "unreadable") + "), so its bytes cannot be moved");
                     continue;
+                }
+                if (file.entry.length == 0) {
+                    expectedFile.handedIn = true;
+                    if (position[2] != 0)
+                        expectedFile.bytes = Bytes();
                 }
                 const int track = trackIndex(position[0]);
                 putRun(disk, file.entry.name, {track, track / 2, track % 2, position[1], tableSizeCode}, position[2],
@@ -402,6 +409,8 @@ std::string compareFile(const std::string& where, const Extracted& got, const st
 {
     if (got.bytes == wanted)
         return "";
+    if (got.bytes && wanted && got.bytes->size() == wanted->size())
+        return where + ": its bytes differ from those intended";
     return where + ": takes out " + (got.bytes ? std::to_string(got.bytes->size()) + " bytes" : "no file") +
            ", not the " + (wanted ? std::to_string(wanted->size()) + " bytes" : "no file") + " intended";
 }

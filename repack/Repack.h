@@ -27,12 +27,13 @@ struct Options {
 };
 
 // A file as d88extract must take it out of one image of the written file:
-// as it does out of the same image of IN, or the handed-in bytes (none when
-// it writes no file for them: length 0 from a sector boundary).
+// as it does out of the same image of IN, or given bytes: the handed-in
+// ones, or for an empty file that moved, none or empty depending on
+// whether it now starts on a sector boundary.
 struct ExpectedFile {
     std::string name;
-    bool handedIn;
-    std::optional<Bytes> bytes;  // when handedIn
+    bool handedIn;               // bytes are given
+    std::optional<Bytes> bytes;  // when handedIn; none: d88extract writes no file
 };
 
 struct ExpectedDisk {

@@ -200,6 +200,25 @@ TEST_F(RepackTest, EndOnASectorBoundarySkipsOneSector)
     EXPECT_EQ(extract(out), files);
 }
 
+// An empty file that moves off a sector boundary becomes an empty file
+// d88extract writes; one that moves onto it, no file.
+TEST_F(RepackTest, EmptyFilesMoveWithoutBytes)
+{
+    writeIn(d88::build(d88::titleImage(makeDisk(3, {256, 0, 100, 0, 50}))));
+    Files files = extract(in);
+    ASSERT_EQ(files.count("B01"), 0u);  // from a sector boundary
+    ASSERT_EQ(files.at("B03"), Bytes());
+    files["B00"].resize(300, 0x55);
+    files["B02"].resize(212, 0x66);  // B02 now ends at B00's start + 512: B03 follows at offset 0
+    folderWith(files);
+    const RunResult result = repack({"--grow"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    Files expected = files;
+    expected["B01"] = Bytes();
+    expected.erase("B03");
+    EXPECT_EQ(extract(out), expected);
+}
+
 // The list ended at a position that gave a negative length. Once the
 // position before it moves back, it would give a file that is not there.
 TEST_F(RepackTest, ListEndedByANegativeLengthStaysEnded)

@@ -120,12 +120,7 @@ int main(int argc, char** argv)
     // (a) a five-disk set with full file areas.
     const Workload fiveDisks = makeWorkload("five-disk", d88::sampleSet(1, 1.0), scratch);
     // (b) 64 images, the most a D88 file holds: sets of varied disks in turn.
-    std::vector<d88::TitleDisk> many;
-    for (uint32_t set = 0; many.size() < 64; ++set)
-        for (d88::TitleDisk& disk : d88::sampleSet(100 + set, 1.0))
-            if (many.size() < 64)
-                many.push_back(std::move(disk));
-    const Workload sixtyFour = makeWorkload("64-image", many, scratch);
+    const Workload sixtyFour = makeWorkload("64-image", d88::largeSet(64), scratch);
 
     std::printf("median of %d alternating runs each\n", repetitions);
     measure(extractor, floorProgram, fiveDisks, repetitions, scratch);

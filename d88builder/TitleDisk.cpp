@@ -180,4 +180,14 @@ std::vector<TitleDisk> sampleSet(uint32_t seed, double fillFactor)
     return disks;
 }
 
+std::vector<TitleDisk> largeSet(size_t count)
+{
+    std::vector<TitleDisk> disks;
+    for (uint32_t set = 0; disks.size() < count; ++set)
+        for (TitleDisk& disk : sampleSet(100 + set, 1.0))
+            if (disks.size() < count)
+                disks.push_back(std::move(disk));
+    return disks;
+}
+
 }  // namespace d88

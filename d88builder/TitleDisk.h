@@ -58,6 +58,9 @@ Bytes randomBytes(std::mt19937& random, size_t size);
 // disk's file area almost completely).
 std::vector<TitleDisk> sampleSet(uint32_t seed, double fillFactor = 0.3);
 
+// count disks of full sample sets in turn (64 is the most a D88 file holds).
+std::vector<TitleDisk> largeSet(size_t count);
+
 }  // namespace d88
 
 #endif

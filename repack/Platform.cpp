@@ -7,7 +7,6 @@
 #include <windows.h>
 #else
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,22 +103,25 @@ bool fileIdentity(const char* path, FileIdentity& identity)
 
 std::FILE* createTemporaryBeside(const std::string& target, std::string& path)
 {
-    std::string pattern = folderOf(target) + "." + baseName(target) + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return nullptr;
-    path = pattern;
-    // mkstemp makes the file private; the written file gets the permissions
-    // any new file of the user gets.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        close(fd);
-        unlink(path.c_str());
+    // Made like any new file of the user (mode 0666 less the umask), not
+    // private as mkstemp would make it; O_EXCL never opens a file that exists.
+    const std::string stem = folderOf(target) + "." + baseName(target) + "." + std::to_string(getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = stem + "." + std::to_string(attempt) + ".tmp";
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return nullptr;
+        }
+        std::FILE* file = fdopen(fd, "wb");
+        if (file == nullptr) {
+            close(fd);
+            unlink(path.c_str());
+        }
+        return file;
     }
-    return file;
+    return nullptr;
 }
 
 bool flushToDisk(std::FILE* file)

@@ -1,20 +1,30 @@
 // Writes a synthetic five-disk set of the title's disks (a system disk and
 // data disks 1..4, generated contents) as one D88 file, to try d88extract on.
+// With --images 64: sets of full disks in turn up to 64 images, the most a
+// D88 file holds (the benchmark's large file).
 #include "TitleDisk.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.d88\n", argc > 0 ? argv[0] : "make_sample");
+    const bool many = argc == 4 && std::strcmp(argv[2], "--images") == 0;
+    if (argc != 2 && !many) {
+        std::fprintf(stderr, "usage: %s OUTPUT.d88 [--images COUNT]\n", argc > 0 ? argv[0] : "make_sample");
         return 1;
     }
     try {
         std::vector<d88::Image> images;
-        for (const d88::TitleDisk& disk : d88::sampleSet(1989))
-            images.push_back(d88::titleImage(disk));
+        if (!many) {
+            for (const d88::TitleDisk& disk : d88::sampleSet(1989))
+                images.push_back(d88::titleImage(disk));
+        }
+        if (many)
+            for (const d88::TitleDisk& disk : d88::largeSet(static_cast<size_t>(std::atoi(argv[3]))))
+                images.push_back(d88::titleImage(disk));
         d88::writeFile(argv[1], d88::build(images));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_sample: %s\n", error.what());

@@ -87,18 +87,16 @@ function oneFile(M, image, name) {
   return M.HEAPU8.slice(at, at + length);
 }
 
-let repacks = 0;
 function repack(M, files, grow, outName) {
   const { FS } = M;
-  const ignored = [];
-  const seen = new Map();
-  for (const file of files) {
-    if (seen.has(file.name)) return { duplicate: file.name };
-    seen.set(file.name, true);
-    if (!M.ccall('d88_is_title_name', 'number', ['string'], [file.name])) ignored.push(file.name);
-  }
-  const folder = 'edited-' + (++repacks);
+  // The page has refused two files of one name already.
+  const ignored = files.filter((file) => !M.ccall('d88_is_title_name', 'number', ['string'], [file.name]))
+                       .map((file) => file.name);
+  // The handed files, in a folder of the name d88extract writes, made anew
+  // for each repack.
+  const folder = 'FILES';
   FS.chdir('/work/in');
+  removeTree(FS, '/work/in/' + folder);
   FS.mkdir(folder);
   for (const file of files) FS.writeFile(folder + '/' + file.name, file.bytes);
   const run = captured(() => M.ccall('d88_repack', 'number', ['string', 'string', 'string', 'number'],

@@ -5,7 +5,7 @@
 #include "Layout.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <set>
 
 namespace repack {
@@ -75,21 +75,21 @@ std::string byteCount(int64_t value, bool sign = false)
     return (sign && value > 0 ? "+" : "") + withCommas(value) + (value == 1 || value == -1 ? " byte" : " bytes");
 }
 
+// "system disk", "data disk 1"; with the letter, "data disk 1 (B)".
+std::string kindWords(const DiskKind& kind)
+{
+    return kind.number == 0 ? "system disk" : "data disk " + std::to_string(kind.number);
+}
+
 std::string kindName(const DiskKind& kind)
 {
-    std::string name = kind.number == 0 ? "system disk" : "data disk " + std::to_string(kind.number);
-    return name + " (" + kind.letter + ")";
+    return kindWords(kind) + " (" + kind.letter + ")";
 }
 
 std::string diskName(const Disk& disk)
 {
     return "image " + std::to_string(disk.image) + ", " + kindName(disk.kind);
 }
-
-// The handed files, sorted by what they do to IN.
-struct Sorting {
-    std::set<std::string> changed;        // names whose bytes differ from what d88extract writes
-};
 
 class Planner {
 public:
@@ -102,7 +102,7 @@ public:
     {
         readDisks();
         sortHandedFiles();
-        for (Disk& disk : disks_)
+        for (const Disk& disk : disks_)
             repackDisk(disk);
     }
 
@@ -157,8 +157,7 @@ private:
         const std::vector<const Disk*> carriers = disksOfLetter(letter);
         if (carriers.empty()) {
             const DiskKind kind = recogniseDisk(static_cast<uint8_t>(letter == 'A' ? 0 : letter - 'A' + 2));
-            refuse(name + ": no " + kindName(kind).substr(0, kindName(kind).find(" (")) +
-                   " among the images d88extract reaches");
+            refuse(name + ": no " + kindWords(kind) + " among the images d88extract reaches");
             return;
         }
         const Disk& disk = *carriers.back();
@@ -243,152 +242,180 @@ private:
         return putRun(disk, "the file table", {at.track, at.c, at.h, at.r, at.n}, 0, bytes, true);
     }
 
-    void repackDisk(Disk& disk)
+    // Puts a changed PROG in place; sector range 1..16, as d88extract reads it.
+    void repackSoundDriver(const Disk& disk, ExpectedDisk& expected, std::vector<std::string>& items)
     {
-        const int refusalsBefore = static_cast<int>(plan_.refusals.size());
-        in_.selectImage(disk.image);
-        ExpectedDisk expected{disk.image, {}};
-        std::vector<std::string> items;
+        const bool changed = changed_.count(soundDriverName) > 0;
+        expected.files.push_back({soundDriverName, changed, std::nullopt});
+        if (!changed)
+            return;
+        const Bytes& bytes = handed_.at(soundDriverName);
+        expected.files.back().bytes = bytes;
+        if (bytes.size() != static_cast<size_t>(soundDriverSize)) {
+            refuse(diskName(disk) + ": PROG: " + byteCount(static_cast<int64_t>(bytes.size())) +
+                   "; the sound driver area holds exactly 16,384");
+            return;
+        }
+        in_.setSectorRange(systemFirstSector, systemLastSector);
+        putRun(disk, soundDriverName, {soundDriver.track, soundDriver.c, soundDriver.h, soundDriver.r, soundDriver.n},
+               0, bytes, true);
+        items.push_back("PROG changed");
+    }
 
-        if (disk.system()) {
-            const auto handed = handed_.find(soundDriverName);
-            const bool changed = changed_.count(soundDriverName) > 0;
-            expected.files.push_back({soundDriverName, changed, std::nullopt});
-            if (changed) {
-                if (handed->second.size() != static_cast<size_t>(soundDriverSize)) {
-                    refuse(diskName(disk) + ": PROG: " + byteCount(static_cast<int64_t>(handed->second.size())) +
-                           "; the sound driver area holds exactly 16,384");
-                } else {
-                    in_.setSectorRange(systemFirstSector, systemLastSector);
-                    putRun(disk, soundDriverName, {soundDriver.track, soundDriver.c, soundDriver.h, soundDriver.r, soundDriver.n},
-                           0, handed->second, true);
-                    items.push_back("PROG changed");
+    // Where every file of the disk goes: files up to the first length change
+    // stay, each later one starts where the one before it now ends.
+    struct Layout {
+        std::vector<int32_t> lengths;
+        std::vector<int32_t> starts;
+        size_t firstChange;  // files.size() when no length changes
+        int32_t lastEnd;     // address of the last end position, in IN and now
+        int32_t newLastEnd;
+        int32_t roomEnd;     // the data must end by this address
+        int32_t dataEnd;
+    };
+
+    bool layOut(const Disk& disk, Layout& layout)
+    {
+        const size_t count = disk.files.size();
+        layout.firstChange = count;
+        for (size_t j = 0; j < count; ++j) {
+            const FileEntry& entry = disk.files[j].entry;
+            int32_t length = entry.length;
+            if (changed_.count(entry.name) > 0) {
+                const size_t size = handed_.at(entry.name).size();
+                if (size > static_cast<size_t>(extractionBufferSize)) {
+                    refuse(diskName(disk) + ": " + entry.name + ": " + byteCount(static_cast<int64_t>(size)) +
+                           ", more than a whole disk (368,640)");
+                    return false;
                 }
-                expected.files.back().bytes = handed->second;
+                length = static_cast<int32_t>(size);
             }
+            layout.lengths.push_back(length);
+            if (length != entry.length && layout.firstChange == count)
+                layout.firstChange = j;
         }
-
-        const int count = static_cast<int>(disk.files.size());
-        std::vector<int32_t> lengths(static_cast<size_t>(count));
-        int firstChange = count;
-        for (int j = 0; j < count; ++j) {
-            const DiskFile& file = disk.files[static_cast<size_t>(j)];
-            const auto handed = handed_.find(file.entry.name);
-            const bool changed = changed_.count(file.entry.name) > 0;
-            lengths[static_cast<size_t>(j)] = changed ? static_cast<int32_t>(std::min<size_t>(handed->second.size(), extractionBufferSize + 1))
-                                                      : file.entry.length;
-            if (changed && handed->second.size() > static_cast<size_t>(extractionBufferSize))
-                refuse(diskName(disk) + ": " + file.entry.name + ": " +
-                       byteCount(static_cast<int64_t>(handed->second.size())) + ", more than a whole disk (368,640)");
-            if (lengths[static_cast<size_t>(j)] != file.entry.length && firstChange == count)
-                firstChange = j;
-        }
-        plan_.expected.push_back(expected);
-        ExpectedDisk& expectedFiles = plan_.expected.back();
-        if (static_cast<int>(plan_.refusals.size()) > refusalsBefore)
-            return;
-
-        // New start addresses: files up to the first length change stay, each
-        // later one starts where the one before it now ends.
-        std::vector<int32_t> starts(static_cast<size_t>(count));
-        for (int j = 0; j < count; ++j)
-            starts[static_cast<size_t>(j)] = j <= firstChange
-                ? disk.files[static_cast<size_t>(j)].start
-                : endPositionAddress(starts[static_cast<size_t>(j) - 1], lengths[static_cast<size_t>(j) - 1]);
-        const int32_t lastEnd = disk.lastEnd();
-        const int32_t newLastEnd = firstChange < count
-            ? endPositionAddress(starts.back(), lengths.back()) : lastEnd;
-        const int32_t roomEnd = lastEnd + (options_.grow ? growRoom(in_, disk.system(), lastEnd) : 0);
-        const int32_t dataEnd = count > 0 ? starts.back() + lengths.back() : lastEnd;
-        if (firstChange < count && dataEnd > roomEnd) {
-            refuse(diskName(disk) + ": " + disk.files[static_cast<size_t>(firstChange)].entry.name +
-                   ": no room: the files from it on need " + byteCount(dataEnd - roomEnd) + " more than the disk has" +
+        for (size_t j = 0; j < count; ++j)
+            layout.starts.push_back(j <= layout.firstChange ? disk.files[j].start
+                                                            : endPositionAddress(layout.starts[j - 1], layout.lengths[j - 1]));
+        layout.lastEnd = disk.lastEnd();
+        layout.newLastEnd = layout.firstChange < count ? endPositionAddress(layout.starts.back(), layout.lengths.back())
+                                                       : layout.lastEnd;
+        layout.roomEnd = layout.lastEnd + (options_.grow ? growRoom(in_, disk.system(), layout.lastEnd) : 0);
+        layout.dataEnd = count > 0 ? layout.starts.back() + layout.lengths.back() : layout.lastEnd;
+        if (layout.firstChange < count && layout.dataEnd > layout.roomEnd) {
+            refuse(diskName(disk) + ": " + disk.files[layout.firstChange].entry.name + ": no room: the files from it on need " +
+                   byteCount(layout.dataEnd - layout.roomEnd) + " more than the disk has" +
                    (options_.grow ? "" : " (--grow adds the unused sectors after the last file)"));
-            return;
+            return false;
         }
+        return true;
+    }
 
-        // The table: positions 0..count, those whose address did not change
-        // keeping their bytes.
-        uint8_t table[tableSize];
+    // The new table: positions 0..count, those whose address did not change
+    // keeping their bytes.
+    bool newTable(const Disk& disk, const Layout& layout, uint8_t (&table)[tableSize])
+    {
+        const size_t count = disk.files.size();
         std::copy(std::begin(disk.table), std::end(disk.table), std::begin(table));
-        for (int j = firstChange + 1; j <= count; ++j) {
-            const int32_t address = j < count ? starts[static_cast<size_t>(j)] : newLastEnd;
-            if (address == positionAddress(disk.table, j))
+        for (size_t j = layout.firstChange + 1; j <= count; ++j) {
+            const int32_t address = j < count ? layout.starts[j] : layout.newLastEnd;
+            if (address == positionAddress(disk.table, static_cast<int>(j)))
                 continue;
             uint8_t position[positionSize];
             if (!encodePosition(address, position)) {
-                refuse(diskName(disk) + ": " + (j < count ? disk.files[static_cast<size_t>(j)].entry.name : "the last file") +
+                refuse(diskName(disk) + ": " + disk.files[j - 1].entry.name +
                        ": no room: a file table position would fall on track index 80 or beyond");
-                return;
+                return false;
             }
             std::copy(std::begin(position), std::end(position), table + positionSize * j);
         }
         // A list that ended at a negative length could come to list a file
         // that is not there once its last position moves.
-        if (newLastEnd != lastEnd && count + 1 <= maxFiles &&
+        if (layout.newLastEnd != layout.lastEnd && count + 1 <= static_cast<size_t>(maxFiles) &&
             trackIndex(disk.table[positionSize * (count + 1)]) < fileAreaTracks)
             std::fill_n(table + positionSize * (count + 1), positionSize, 0xFF);
+        return true;
+    }
 
+    // Writes every file that changed or moves at its position in table.
+    void putFiles(const Disk& disk, const Layout& layout, const uint8_t (&table)[tableSize], ExpectedDisk& expected,
+                  std::vector<std::string>& items)
+    {
         in_.setSectorRange(fileAreaFirstSector, fileAreaLastSector);
-        int movedFrom = -1;
-        const auto closeMoved = [&](int upTo) {
-            if (movedFrom < 0)
+        size_t movedFrom = SIZE_MAX;
+        const auto closeMoved = [&](size_t upTo) {
+            if (movedFrom == SIZE_MAX)
                 return;
-            const std::string first = disk.files[static_cast<size_t>(movedFrom)].entry.name;
-            const std::string last = disk.files[static_cast<size_t>(upTo)].entry.name;
-            items.push_back((movedFrom == upTo ? first : first + ".." + last) + " moved");
-            movedFrom = -1;
+            const std::string first = disk.files[movedFrom].entry.name;
+            items.push_back((movedFrom == upTo ? first : first + ".." + disk.files[upTo].entry.name) + " moved");
+            movedFrom = SIZE_MAX;
         };
-        for (int j = 0; j < count; ++j) {
-            const DiskFile& file = disk.files[static_cast<size_t>(j)];
-            const bool changed = changed_.count(file.entry.name) > 0;
-            const bool moves = starts[static_cast<size_t>(j)] != file.start;
-            ExpectedFile expectedFile{file.entry.name, changed, std::nullopt};
+        for (size_t j = 0; j < disk.files.size(); ++j) {
+            const FileEntry& entry = disk.files[j].entry;
+            const bool changed = changed_.count(entry.name) > 0;
+            const bool moves = layout.starts[j] != disk.files[j].start;
             const uint8_t* position = table + positionSize * j;
+            const int track = trackIndex(position[0]);
+            const D88File::SectorId start = {track, track / 2, track % 2, position[1], tableSizeCode};
+            ExpectedFile file{entry.name, changed, std::nullopt};
             if (changed) {
                 closeMoved(j - 1);
-                const Bytes& bytes = handed_.at(file.entry.name);
-                const int32_t difference = static_cast<int32_t>(bytes.size()) - file.entry.length;
-                items.push_back(std::string(file.entry.name) + " " +
-                                (difference == 0 ? "changed" : byteCount(difference, true)));
+                const Bytes& bytes = handed_.at(entry.name);
+                const int32_t difference = static_cast<int32_t>(bytes.size()) - entry.length;
+                items.push_back(std::string(entry.name) + " " + (difference == 0 ? "changed" : byteCount(difference, true)));
+                // A file of length 0 from a sector boundary is no file.
                 if (!(bytes.empty() && position[2] == 0))
-                    expectedFile.bytes = bytes;
-                const int track = trackIndex(position[0]);
-                putRun(disk, file.entry.name, {track, track / 2, track % 2, position[1], tableSizeCode}, position[2], bytes, false);
+                    file.bytes = bytes;
+                putRun(disk, entry.name, start, position[2], bytes, false);
             } else if (moves) {
-                if (movedFrom < 0)
+                if (movedFrom == SIZE_MAX)
                     movedFrom = j;
                 // An empty file has no bytes to move; where it now starts
                 // decides whether d88extract writes it at all.
-                const Extracted now = file.entry.length == 0 ? Extracted{Bytes(), true} : extractEntry(in_, file.entry);
+                const Extracted now = entry.length == 0 ? Extracted{Bytes(), true} : extractEntry(in_, entry);
                 if (!now.complete) {
-                    refuse(diskName(disk) + ": " + file.entry.name + ": must move, but the disk does not deliver it in full (" +
+                    refuse(diskName(disk) + ": " + entry.name + ": must move, but the disk does not deliver it in full (" +
                            (now.bytes ? "short" : "unreadable") + "), so its bytes cannot be moved");
                     continue;
                 }
-                if (file.entry.length == 0) {
-                    expectedFile.handedIn = true;
+                if (entry.length == 0) {
+                    file.handedIn = true;
                     if (position[2] != 0)
-                        expectedFile.bytes = Bytes();
+                        file.bytes = Bytes();
                 }
-                const int track = trackIndex(position[0]);
-                putRun(disk, file.entry.name, {track, track / 2, track % 2, position[1], tableSizeCode}, position[2],
-                       *now.bytes, false);
+                putRun(disk, entry.name, start, position[2], *now.bytes, false);
             } else {
                 closeMoved(j - 1);
             }
-            expectedFiles.files.push_back(expectedFile);
+            expected.files.push_back(file);
         }
-        closeMoved(count - 1);
-        if (firstChange < count)
+        closeMoved(disk.files.size() - 1);
+    }
+
+    void repackDisk(const Disk& disk)
+    {
+        const size_t refusalsBefore = plan_.refusals.size();
+        in_.selectImage(disk.image);
+        plan_.expected.push_back({disk.image, {}});
+        ExpectedDisk& expected = plan_.expected.back();
+        std::vector<std::string> items;
+        if (disk.system())
+            repackSoundDriver(disk, expected, items);
+
+        Layout layout;
+        uint8_t table[tableSize];
+        if (!layOut(disk, layout) || !newTable(disk, layout, table))
+            return;
+        putFiles(disk, layout, table, expected, items);
+        if (layout.firstChange < disk.files.size())
             putTable(disk, table);
 
-        if (static_cast<int>(plan_.refusals.size()) > refusalsBefore || items.empty())
+        if (plan_.refusals.size() > refusalsBefore || items.empty())
             return;
         std::string line = diskName(disk) + ": ";
         for (size_t i = 0; i < items.size(); ++i)
             line += (i == 0 ? "" : ", ") + items[i];
-        line += "; " + byteCount(roomEnd - dataEnd) + " of room left";
+        line += "; " + byteCount(layout.roomEnd - layout.dataEnd) + " of room left";
         plan_.changes.push_back(line);
     }
 
@@ -402,7 +429,7 @@ private:
         const FileEntry* entry;
     };
     std::map<std::string, Lister> listers_;
-    std::set<std::string> changed_;
+    std::set<std::string> changed_;  // handed names whose bytes differ from what d88extract writes
 };
 
 std::string compareFile(const std::string& where, const Extracted& got, const std::optional<Bytes>& wanted)

@@ -67,18 +67,20 @@ bool readBytes(const fs::path& path, repack::Bytes& bytes)
 }
 
 // The files of folder that d88extract could have written; counts the others.
+// Paths stay in the command line's own encoding (the ANSI code page on
+// Windows), as the C library's fopen takes them.
 bool readFolder(const char* folder, repack::HandedFiles& files, int& ignored)
 {
     std::error_code error;
-    fs::directory_iterator it(fs::u8path(folder), error);
+    fs::directory_iterator it(fs::path(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().u8string();
+        const std::string name = it->path().filename().string();
         if (!repack::isTitleFileName(name) || !it->is_regular_file(error)) {
             ++ignored;
             continue;
         }
         if (!readBytes(it->path(), files[name])) {
-            std::fprintf(stderr, "d88repack: cannot read %s\n", it->path().u8string().c_str());
+            std::fprintf(stderr, "d88repack: cannot read %s\n", it->path().string().c_str());
             return false;
         }
     }
@@ -143,7 +145,7 @@ int repackOver(int argc, const char* const* argv)
     }
     D88File in;
     repack::Bytes inBytes;
-    if (!in.open(args.in) || !readBytes(fs::u8path(args.in), inBytes)) {
+    if (!in.open(args.in) || !readBytes(fs::path(args.in), inBytes)) {
         std::fprintf(stderr, "d88repack: cannot open %s\n", args.in);
         return failed;
     }

@@ -5,7 +5,6 @@
 #include "FileTable.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 

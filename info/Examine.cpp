@@ -25,19 +25,17 @@ void escapeName(const char* name, char (&out)[16 * 4 + 1])
     out[length] = '\0';
 }
 
-// What extractFile would make of this run: it reads up to the end given by
-// extractionEnd into a cleared buffer and writes the bytes from offset on.
-// Beyond the whole sectors that readSectors counts, a short last sector
+// What extractFile would make of this run: it is read as d88extract reads
+// it. Beyond the whole sectors that readSectors counts, a short last sector
 // still leaves its bytes in the buffer; the longest run length that
 // readSectors delivers in full tells how many.
 Health checkRun(D88File& disk, const titledisk::SectorLocation& at, int32_t offset, int32_t size)
 {
-    const int32_t end = titledisk::extractionEnd(offset, size);
-    if (end < 0)
+    const titledisk::FileRead read = titledisk::readFile(disk, at, offset, size, readBuffer);
+    if (read.end < 0)
         return {Verdict::unreadable, 0, size};
-    const int32_t got = disk.readSectors(at.track, at.c, at.h, at.r, at.n, readBuffer, end);
-    if (got == 0)
-        return {Verdict::unreadable, 0, size};
+    const int32_t end = read.end;
+    const int32_t got = read.delivered;
     int32_t delivered = got;
     if (got < end) {
         const int32_t chunk = 128 << at.n;

@@ -88,12 +88,12 @@ FileRead readFile(D88File& disk, const SectorLocation& at, int32_t offset, int32
 {
     const int32_t end = extractionEnd(offset, size);
     if (end < 0)
-        return {-1, false};
+        return {-1, 0, false};
     std::memset(buffer, 0, static_cast<size_t>(end));
     const int32_t got = disk.readSectors(at.track, at.c, at.h, at.r, at.n, buffer, end);
     if (got == 0)
-        return {-1, false};
-    return {end, got == end && end - offset == size};
+        return {-1, 0, false};
+    return {end, got, got == end && end - offset == size};
 }
 
 }  // namespace titledisk

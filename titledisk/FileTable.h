@@ -97,8 +97,9 @@ constexpr int32_t extractionBufferSize = fileAreaTracks * fileAreaSectors * sect
 int32_t extractionEnd(int32_t offset, int32_t size);
 
 struct FileRead {
-    int32_t end;    // the file is buffer[offset, end); -1: nothing read, no file is written
-    bool complete;  // every byte of the listed size came from the disk
+    int32_t end;        // the file is buffer[offset, end); -1: nothing read, no file is written
+    int32_t delivered;  // bytes of the run readSectors delivered, from the run's start
+    bool complete;      // every byte of the listed size came from the disk
 };
 
 // Reads a file as d88extract does: the buffer is cleared up to extractionEnd

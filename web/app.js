@@ -22,7 +22,6 @@ function startWorker() {
     event.preventDefault();
     for (const resolve of waiting.values()) resolve({ error: event.message || 'the worker stopped' });
     waiting.clear();
-    startWorker();
   };
 }
 

@@ -96,12 +96,11 @@ void repackAndCheck(const std::string& image, const Files& extracted, const uint
     const std::string folder = (root / "edit").string();
     const std::string out = (root / "out.d88").string();
     const bool grow = size > 0 && (data[size - 1] & 1) != 0;
-    const char* argv[] = {"d88repack", image.c_str(), folder.c_str(), "-o", out.c_str(), "--force",
-                          grow ? "--grow" : "--dry-run", nullptr};
-    const int status = runRepack(7, argv);
+    const char* argv[] = {"d88repack", image.c_str(), folder.c_str(), "-o", out.c_str(), "--force", "--grow", nullptr};
+    const int status = runRepack(grow ? 7 : 6, argv);
     if (status == 3 || status < 0 || status > 3)
         std::abort();  // an internal error is a finding
-    if (status != 0 || !grow)
+    if (status != 0)
         return;
     emptyWork();
     extractInto(out);

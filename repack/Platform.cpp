@@ -129,13 +129,28 @@ bool flushToDisk(std::FILE* file)
     return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
 }
 
+// A rename that fails, errno EEXIST, where to exists.
+bool renameNoReplace(const std::string& from, const std::string& to)
+{
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+#else
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return false;
+#endif
+}
+
 MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace)
 {
     if (replace) {
         if (std::rename(from.c_str(), to.c_str()) != 0)
             return MoveResult::failed;
-    } else {
-        // A hard link is made only where no file exists yet, atomically.
+    } else if (!renameNoReplace(from, to)) {
+        // A hard link too is made only where no file exists yet, atomically.
+        if (errno == EEXIST)
+            return MoveResult::targetExists;
         if (link(from.c_str(), to.c_str()) != 0)
             return errno == EEXIST ? MoveResult::targetExists : MoveResult::failed;
         unlink(from.c_str());

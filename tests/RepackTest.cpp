@@ -372,6 +372,19 @@ std::vector<Refusal> refusals()
                      },
                      [](Files& f) { f["B01"][0] ^= 1; },
                      "image 0, data disk 1 (B): B01: sector 3 of track index 1 is missing"});
+    cases.push_back({"a file on the sound driver area",
+                     [] {
+                         // The table at track index 48 lists one file: 100 bytes of the sound
+                         // driver's first sector (track index 5 is cylinder 2, side 1).
+                         Image image = d88::titleImage(makeDisk(0, {100}));
+                         Bytes& table = image.tracks[48].sectors[0].data;
+                         const Bytes positions = {0x82, 1, 0x00, 0x82, 1, 0x64, 0xFF, 0xFF, 0xFF};
+                         std::copy(positions.begin(), positions.end(), table.begin());
+                         return std::vector<Image>{image};
+                     },
+                     [](Files& f) { f["A00"][0] ^= 1; },
+                     "image 0, system disk (A): A00: would be written on track index 5, sector 1, which holds the "
+                     "sound driver"});
     cases.push_back({"no room", one(data), [](Files& f) { f["B02"].resize(1000); },
                      "image 0, data disk 1 (B): B02: no room: the files from it on need 960 bytes more than the disk "
                      "has (--grow adds the unused sectors after the last file)"});

@@ -308,6 +308,9 @@ TEST_F(RepackTest, GrowStopsAtTheFirstUsedSector)
     const int32_t room = (3 * 18 + 5) * 256 - ((18 + 8) * 256 + 0xD0);
     const RunResult info = testing_support::runProcess({D88INFO_EXE, "--json", in.string()}, dir.path());
     EXPECT_EQ(Json::parse(info.out)["images"][0]["titleDisk"]["growRoom"].number, room);
+    const RunResult text = testing_support::runProcess({D88INFO_EXE, in.string()}, dir.path());
+    EXPECT_NE(text.out.find("\n  room for d88repack --grow: 8240 bytes after the last file\n"), std::string::npos)
+        << text.out;
 
     Files grown = files;
     grown["B01"].resize(1000 + static_cast<size_t>(room), 0x44);

@@ -33,6 +33,16 @@ double timed(const std::vector<std::string>& argv, const std::filesystem::path& 
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+std::filesystem::path scratchFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "d88bench.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return pattern;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

@@ -14,6 +14,10 @@ double timed(const std::vector<std::string>& argv, const std::filesystem::path& 
 
 double median(std::vector<double> values);
 
+// A new private folder under the system's temporary folder; exits the
+// benchmark if none can be made.
+std::filesystem::path scratchFolder();
+
 // Peak resident memory of argv in KiB, measured by d88bench_floor --peak-rss
 // (a small process, so that the benchmark's own size does not count); -1
 // when it cannot be told.

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -110,12 +109,7 @@ int main(int argc, char** argv)
     const std::string floorProgram = fs::absolute(argv[2]).string();
     const int repetitions = argc > 3 ? std::max(1, std::atoi(argv[3])) : 21;
 
-    std::string pattern = (fs::temp_directory_path() / "d88bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path scratch = pattern;
+    const fs::path scratch = bench::scratchFolder();
 
     // (a) a five-disk set with full file areas.
     const Workload fiveDisks = makeWorkload("five-disk", d88::sampleSet(1, 1.0), scratch);

@@ -16,9 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -66,18 +64,9 @@ int main(int argc, char** argv)
     const std::string peakProgram = fs::absolute(argv[4]).string();
     const int repetitions = argc > 5 ? std::max(1, std::atoi(argv[5])) : 21;
 
-    std::string pattern = (fs::temp_directory_path() / "d88bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path scratch = pattern;
-    // The bundled sample set, as make_sample writes it.
-    std::vector<d88::Image> images;
-    for (const d88::TitleDisk& disk : d88::sampleSet(1989))
-        images.push_back(d88::titleImage(disk));
+    const fs::path scratch = bench::scratchFolder();
     const std::string in = (scratch / "sample.d88").string();
-    const d88::Bytes sample = d88::build(images);
+    const d88::Bytes sample = d88::build(d88::titleImages(d88::bundledSampleSet()));
     d88::writeFile(in, sample);
     bench::timed({extractor, in}, scratch);
     const fs::path folder = scratch / "FILES";

@@ -124,6 +124,14 @@ TitleLayout layOut(const TitleDisk& disk)
     return layout;
 }
 
+std::vector<Image> titleImages(const std::vector<TitleDisk>& disks)
+{
+    std::vector<Image> images;
+    for (const TitleDisk& disk : disks)
+        images.push_back(titleImage(disk));
+    return images;
+}
+
 std::vector<std::pair<std::string, Bytes>> expectedFiles(const TitleDisk& disk)
 {
     std::vector<std::pair<std::string, Bytes>> files;
@@ -178,6 +186,24 @@ std::vector<TitleDisk> sampleSet(uint32_t seed, double fillFactor)
         disks.push_back(std::move(disk));
     }
     return disks;
+}
+
+TitleDisk randomDisk(uint8_t idByte, const std::vector<size_t>& sizes, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    TitleDisk disk;
+    disk.idByte = idByte;
+    disk.name = "DISK" + std::to_string(idByte);
+    for (size_t size : sizes)
+        disk.files.push_back(randomBytes(random, size));
+    if (disk.isSystem())
+        disk.soundDriver = randomBytes(random, soundDriverSize);
+    return disk;
+}
+
+std::vector<TitleDisk> bundledSampleSet()
+{
+    return sampleSet(1989);
 }
 
 std::vector<TitleDisk> largeSet(size_t count)

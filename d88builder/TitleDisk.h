@@ -45,6 +45,7 @@ size_t fileAreaCapacity(const TitleDisk& disk);
 
 TitleLayout layOut(const TitleDisk& disk);
 inline Image titleImage(const TitleDisk& disk) { return layOut(disk).image; }
+std::vector<Image> titleImages(const std::vector<TitleDisk>& disks);
 
 // The names and contents the extractor writes for a disk, in the order it
 // writes them ("PROG" first on a system disk).
@@ -53,10 +54,17 @@ std::vector<std::pair<std::string, Bytes>> expectedFiles(const TitleDisk& disk);
 // Generated contents from a fixed seed.
 Bytes randomBytes(std::mt19937& random, size_t size);
 
+// A disk of the given kind with files of these sizes (and on the system disk
+// a whole sound driver), contents from seed.
+TitleDisk randomDisk(uint8_t idByte, const std::vector<size_t>& sizes, uint32_t seed = 1);
+
 // A five-disk set: a system disk with a sound driver and data disks 1..4,
 // with 36, 12, 27, 50 and 84 files. fillFactor scales the file sizes (1.0 fills every
 // disk's file area almost completely).
 std::vector<TitleDisk> sampleSet(uint32_t seed, double fillFactor = 0.3);
+
+// The sample set the project bundles (make_sample writes it).
+std::vector<TitleDisk> bundledSampleSet();
 
 // count disks of full sample sets in turn (64 is the most a D88 file holds).
 std::vector<TitleDisk> largeSet(size_t count);

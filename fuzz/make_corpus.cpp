@@ -58,10 +58,7 @@ int main(int argc, char** argv)
     }
     folder = argv[1];
     try {
-        std::vector<d88::Image> set;
-        for (const d88::TitleDisk& disk : d88::sampleSet(7, 0.2))
-            set.push_back(d88::titleImage(disk));
-        seed("five-disk-set", d88::build(set));
+        seed("five-disk-set", d88::build(d88::titleImages(d88::sampleSet(7, 0.2))));
 
         const d88::Image system = compact(smallDisk(0, 6, 1));
         const d88::Image data = compact(smallDisk(4, 5, 2));

@@ -95,10 +95,7 @@ protected:
 TEST_F(D88InfoTest, HealthyFiveDiskSet)
 {
     const std::vector<TitleDisk> disks = d88::sampleSet(3, 0.2);
-    std::vector<Image> images;
-    for (const TitleDisk& disk : disks)
-        images.push_back(d88::titleImage(disk));
-    const std::string path = write(d88::build(images));
+    const std::string path = write(d88::build(d88::titleImages(disks)));
     const Json report = json(path, 0);
     ASSERT_EQ(report["imageCount"].integer(), 5);
     EXPECT_EQ(report["status"].integer(), 0);

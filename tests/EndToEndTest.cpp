@@ -43,27 +43,6 @@ Files filesFor(const std::vector<TitleDisk>& disks)
     return files;
 }
 
-std::vector<d88::Image> imagesOf(const std::vector<TitleDisk>& disks)
-{
-    std::vector<d88::Image> images;
-    for (const TitleDisk& disk : disks)
-        images.push_back(d88::titleImage(disk));
-    return images;
-}
-
-TitleDisk smallDisk(uint8_t idByte, std::vector<size_t> sizes, uint32_t seed = 1)
-{
-    std::mt19937 random(seed);
-    TitleDisk disk;
-    disk.idByte = idByte;
-    disk.name = "DISK" + std::to_string(idByte);
-    for (size_t size : sizes)
-        disk.files.push_back(d88::randomBytes(random, size));
-    if (disk.isSystem())
-        disk.soundDriver = d88::randomBytes(random, 16384);
-    return disk;
-}
-
 class EndToEndTest : public ::testing::Test {
 protected:
     std::string writeD88(const Bytes& bytes, const std::string& name = "disk.d88")
@@ -117,7 +96,7 @@ TEST_F(EndToEndTest, FileWithNoImagesPrintsOnlyTheHeader)
 // The option is "-d" exactly, in second place; later arguments are ignored.
 TEST_F(EndToEndTest, OnlyAnExactDashDWritesIntoTheWorkingDirectory)
 {
-    const TitleDisk disk = smallDisk(3, {300, 40});
+    const TitleDisk disk = d88::randomDisk(3, {300, 40});
     const std::string path = writeD88(d88::build(d88::titleImage(disk)));
     const Files expected = filesFor({disk});
     const struct {
@@ -140,8 +119,8 @@ TEST_F(EndToEndTest, OnlyAnExactDashDWritesIntoTheWorkingDirectory)
 
 TEST_F(EndToEndTest, SecondRunOverwritesFilesOfTheSameName)
 {
-    const TitleDisk first = smallDisk(4, {500, 600, 700}, 1);
-    const TitleDisk second = smallDisk(4, {50, 60}, 2);
+    const TitleDisk first = d88::randomDisk(4, {500, 600, 700}, 1);
+    const TitleDisk second = d88::randomDisk(4, {50, 60}, 2);
     ASSERT_EQ(run({writeD88(d88::build(d88::titleImage(first)), "first.d88")}).status, 0);
     const RunResult result = run({writeD88(d88::build(d88::titleImage(second)), "second.d88")});
     EXPECT_EQ(result.status, 0);
@@ -165,7 +144,7 @@ class RecognitionTest : public EndToEndTest, public ::testing::WithParamInterfac
 
 TEST_P(RecognitionTest, IdByteDecidesTextAndLetter)
 {
-    const TitleDisk disk = smallDisk(GetParam().idByte, {512, 256, 0, 513, 20});
+    const TitleDisk disk = d88::randomDisk(GetParam().idByte, {512, 256, 0, 513, 20});
     const std::string path = writeD88(d88::build(d88::titleImage(disk)));
     std::vector<std::string> args = {path};
     if (!GetParam().folderMode)
@@ -187,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(IdBytes, RecognitionTest,
 
 TEST_F(EndToEndTest, SystemDiskWithoutItsSecondTableStops)
 {
-    const TitleDisk disk = smallDisk(0, {100, 200});
+    const TitleDisk disk = d88::randomDisk(0, {100, 200});
     d88::Image image = d88::titleImage(disk);
     image.tracks[48].sectors.erase(image.tracks[48].sectors.begin());
     const RunResult result = run({writeD88(d88::build(image))});
@@ -199,9 +178,9 @@ TEST_F(EndToEndTest, SystemDiskWithoutItsSecondTableStops)
 
 TEST_F(EndToEndTest, FailedDiskStopsTheRunAndKeepsEarlierFiles)
 {
-    const TitleDisk first = smallDisk(3, {100, 200});
-    const TitleDisk third = smallDisk(5, {300});
-    d88::Image broken = d88::titleImage(smallDisk(4, {10}));
+    const TitleDisk first = d88::randomDisk(3, {100, 200});
+    const TitleDisk third = d88::randomDisk(5, {300});
+    d88::Image broken = d88::titleImage(d88::randomDisk(4, {10}));
     broken.tracks.erase(0);
     const RunResult result =
         run({writeD88(d88::build({d88::titleImage(first), broken, d88::titleImage(third)})), "-d"});
@@ -213,9 +192,9 @@ TEST_F(EndToEndTest, FailedDiskStopsTheRunAndKeepsEarlierFiles)
 
 TEST_F(EndToEndTest, SecondSystemDiskReplacesTheFirstOnesFiles)
 {
-    const TitleDisk first = smallDisk(0, {100, 200, 300}, 1);
-    const TitleDisk second = smallDisk(2, {400, 500}, 2);
-    const RunResult result = run({writeD88(d88::build(imagesOf({first, second})))});
+    const TitleDisk first = d88::randomDisk(0, {100, 200, 300}, 1);
+    const TitleDisk second = d88::randomDisk(2, {400, 500}, 2);
+    const RunResult result = run({writeD88(d88::build(d88::titleImages({first, second})))});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, console("\n[] -> FILES\n" + consoleFor(first) + consoleFor(second)));
     Files expected = filesFor({second});
@@ -230,7 +209,7 @@ TEST_F(EndToEndTest, FileCutShortByAFailedWriteIsRemovedAndReported)
 {
     if (extractor.windows)
         GTEST_SKIP() << "file size limits are a POSIX facility";
-    const TitleDisk disk = smallDisk(0, {100, 20000, 300});
+    const TitleDisk disk = d88::randomDisk(0, {100, 20000, 300});
     testing_support::RunLimits limits;
     limits.fileSize = 10000;
     const RunResult result = extractor.run({writeD88(d88::build(d88::titleImage(disk)))}, work.path(), limits);
@@ -249,7 +228,7 @@ TEST_F(EndToEndTest, FiveDiskSetComesOutByteForByte)
     std::string console_text = "\n[] -> FILES\n";
     for (const TitleDisk& disk : disks)
         console_text += consoleFor(disk);
-    const RunResult result = run({writeD88(d88::build(imagesOf(disks)))});
+    const RunResult result = run({writeD88(d88::build(d88::titleImages(disks)))});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, console(console_text));
     EXPECT_EQ(result.err, "");

@@ -25,26 +25,6 @@ namespace {
 
 using Files = std::map<std::string, Bytes>;
 
-TitleDisk makeDisk(uint8_t idByte, std::vector<size_t> sizes, uint32_t seed = 1)
-{
-    std::mt19937 random(seed);
-    TitleDisk disk;
-    disk.idByte = idByte;
-    for (size_t size : sizes)
-        disk.files.push_back(d88::randomBytes(random, size));
-    if (disk.isSystem())
-        disk.soundDriver = d88::randomBytes(random, 16384);
-    return disk;
-}
-
-std::vector<Image> imagesOf(const std::vector<TitleDisk>& disks)
-{
-    std::vector<Image> images;
-    for (const TitleDisk& disk : disks)
-        images.push_back(d88::titleImage(disk));
-    return images;
-}
-
 // Where the data of a sector lies in the built file (image at offset 0).
 size_t dataOffset(const Image& image, int track, int r)
 {
@@ -113,7 +93,7 @@ protected:
 
 TEST_F(RepackTest, UnchangedFilesGiveAnIdenticalCopy)
 {
-    const Bytes original = d88::build(imagesOf(d88::sampleSet(3)));
+    const Bytes original = d88::build(d88::titleImages(d88::sampleSet(3)));
     writeIn(original);
     const Files files = extract(in);
     folderWith(files);
@@ -131,7 +111,7 @@ TEST_F(RepackTest, UnchangedFilesGiveAnIdenticalCopy)
 TEST_F(RepackTest, RandomEditsComeOutAsHandedIn)
 {
     for (uint32_t seed : {1u, 2u, 3u}) {
-        const Bytes original = d88::build(imagesOf(d88::sampleSet(seed)));
+        const Bytes original = d88::build(d88::titleImages(d88::sampleSet(seed)));
         writeIn(original);
         Files files = extract(in);
         std::mt19937 random(seed);
@@ -159,7 +139,7 @@ TEST_F(RepackTest, RandomEditsComeOutAsHandedIn)
 
 TEST_F(RepackTest, SameLengthEditChangesOnlyThoseBytes)
 {
-    const TitleDisk disk = makeDisk(3, {300, 700, 40});
+    const TitleDisk disk = d88::randomDisk(3, {300, 700, 40});
     const Bytes original = d88::build(d88::titleImage(disk));
     writeIn(original);
     Files files = extract(in);
@@ -183,7 +163,7 @@ TEST_F(RepackTest, SameLengthEditChangesOnlyThoseBytes)
 // next file starts at offset 0 of the sector after.
 TEST_F(RepackTest, EndOnASectorBoundarySkipsOneSector)
 {
-    const TitleDisk disk = makeDisk(4, {300, 200, 100});
+    const TitleDisk disk = d88::randomDisk(4, {300, 200, 100});
     const Image image = d88::titleImage(disk);
     writeIn(d88::build(image));
     Files files = extract(in);
@@ -204,7 +184,7 @@ TEST_F(RepackTest, EndOnASectorBoundarySkipsOneSector)
 // d88extract writes; one that moves onto it, no file.
 TEST_F(RepackTest, EmptyFilesMoveWithoutBytes)
 {
-    writeIn(d88::build(d88::titleImage(makeDisk(3, {256, 0, 100, 0, 50}))));
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {256, 0, 100, 0, 50}))));
     Files files = extract(in);
     ASSERT_EQ(files.count("B01"), 0u);  // from a sector boundary
     ASSERT_EQ(files.at("B03"), Bytes());
@@ -223,7 +203,7 @@ TEST_F(RepackTest, EmptyFilesMoveWithoutBytes)
 // position before it moves back, it would give a file that is not there.
 TEST_F(RepackTest, ListEndedByANegativeLengthStaysEnded)
 {
-    const TitleDisk disk = makeDisk(3, {300, 400});
+    const TitleDisk disk = d88::randomDisk(3, {300, 400});
     Image image = d88::titleImage(disk);
     Bytes& table = image.tracks[0].sectors[0].data;
     // Position 2 ends B01 at sector 3, offset 0xBC; position 3 lies 10 bytes
@@ -248,7 +228,7 @@ TEST_F(RepackTest, ListEndedByANegativeLengthStaysEnded)
 // image 1 and later are copied, and a name only image 2 lists is unknown.
 TEST_F(RepackTest, ImagesAfterAnUnreadableTableAreCopied)
 {
-    std::vector<Image> images = imagesOf({makeDisk(3, {500, 600}, 1), makeDisk(4, {100}, 2), makeDisk(5, {700}, 3)});
+    std::vector<Image> images = d88::titleImages({d88::randomDisk(3, {500, 600}, 1), d88::randomDisk(4, {100}, 2), d88::randomDisk(5, {700}, 3)});
     images[1].tracks.erase(0);
     const Bytes original = d88::build(images);
     writeIn(original);
@@ -277,7 +257,7 @@ TEST_F(RepackTest, ImagesAfterAnUnreadableTableAreCopied)
 // system disk only the table at track index 48 is rewritten.
 TEST_F(RepackTest, SystemDiskKeepsItsTrack0Table)
 {
-    const TitleDisk disk = makeDisk(0, {1000, 2000, 3000});
+    const TitleDisk disk = d88::randomDisk(0, {1000, 2000, 3000});
     const Image image = d88::titleImage(disk);
     const Bytes original = d88::build(image);
     writeIn(original);
@@ -297,7 +277,7 @@ TEST_F(RepackTest, SystemDiskKeepsItsTrack0Table)
 // first one in use; d88info reports the same room.
 TEST_F(RepackTest, GrowStopsAtTheFirstUsedSector)
 {
-    const TitleDisk disk = makeDisk(3, {1000, 1000});
+    const TitleDisk disk = d88::randomDisk(3, {1000, 1000});
     Image image = d88::titleImage(disk);
     image.tracks[3].sectors[4].data[7] = 0x00;  // track index 3, sector 5: in use
     writeIn(d88::build(image));
@@ -343,14 +323,14 @@ struct Refusal {
 std::vector<Refusal> refusals()
 {
     const auto one = [](TitleDisk disk) { return [=] { return std::vector<Image>{d88::titleImage(disk)}; }; };
-    const TitleDisk data = makeDisk(3, {300, 700, 40});
+    const TitleDisk data = d88::randomDisk(3, {300, 700, 40});
     std::vector<Refusal> cases;
     cases.push_back({"a name no disk lists", one(data), [](Files& f) { f["B05"] = Bytes(5, 1); },
                      "image 0, data disk 1 (B): B05: not in its file table (it lists B00..B02)"});
     cases.push_back({"PROG without a system disk", one(data), [](Files& f) { f["PROG"] = Bytes(16384, 1); },
                      "PROG: no system disk among the images d88extract reaches"});
     cases.push_back({"a letter two images carry",
-                     [=] { return imagesOf({data, makeDisk(3, {100}, 9)}); }, [](Files& f) { f["B00"][0] ^= 1; },
+                     [=] { return d88::titleImages({data, d88::randomDisk(3, {100}, 9)}); }, [](Files& f) { f["B00"][0] ^= 1; },
                      "image 1, data disk 1 (B): B00: images 0, 1 all carry data disk 1 (B), so which one it belongs to "
                      "is unknown; repack them one D88 file at a time"});
     cases.push_back({"a file that must move but is short",
@@ -365,7 +345,7 @@ std::vector<Refusal> refusals()
                      {"--grow"}});
     cases.push_back({"a file longer than a disk", one(data), [](Files& f) { f["B02"].resize(368641); },
                      "image 0, data disk 1 (B): B02: 368,641 bytes, more than a whole disk (368,640)"});
-    cases.push_back({"PROG of another size", one(makeDisk(0, {100})), [](Files& f) { f["PROG"].resize(16000); },
+    cases.push_back({"PROG of another size", one(d88::randomDisk(0, {100})), [](Files& f) { f["PROG"].resize(16000); },
                      "image 0, system disk (A): PROG: 16,000 bytes; the sound driver area holds exactly 16,384"});
     cases.push_back({"a missing sector on the way",
                      [=] {
@@ -379,7 +359,7 @@ std::vector<Refusal> refusals()
                      [] {
                          // The table at track index 48 lists one file: 100 bytes of the sound
                          // driver's first sector (track index 5 is cylinder 2, side 1).
-                         Image image = d88::titleImage(makeDisk(0, {100}));
+                         Image image = d88::titleImage(d88::randomDisk(0, {100}));
                          Bytes& table = image.tracks[48].sectors[0].data;
                          const Bytes positions = {0x82, 1, 0x00, 0x82, 1, 0x64, 0xFF, 0xFF, 0xFF};
                          std::copy(positions.begin(), positions.end(), table.begin());
@@ -434,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Refused, RefusalTest, ::testing::ValuesIn(refusals()),
 
 TEST_F(RepackTest, ExistingOutputNeedsForceAndNeverIsTheInput)
 {
-    writeIn(d88::build(d88::titleImage(makeDisk(3, {300}))));
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300}))));
     Files files = extract(in);
     files["B00"][0] ^= 1;
     folderWith(files);
@@ -462,7 +442,7 @@ TEST_F(RepackTest, ExistingOutputNeedsForceAndNeverIsTheInput)
 
 TEST_F(RepackTest, DryRunWritesNothing)
 {
-    writeIn(d88::build(d88::titleImage(makeDisk(5, {300, 400}))));
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(5, {300, 400}))));
     Files files = extract(in);
     files["D01"].resize(200);
     folderWith(files);
@@ -475,7 +455,7 @@ TEST_F(RepackTest, DryRunWritesNothing)
 
 TEST_F(RepackTest, BadCommandLinesPrintUsage)
 {
-    writeIn(d88::build(d88::titleImage(makeDisk(3, {300}))));
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300}))));
     folderWith({});
     const std::vector<std::vector<std::string>> cases = {
         {}, {in.string(), folder.string()}, {in.string(), folder.string(), "-o"},

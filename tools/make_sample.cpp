@@ -17,15 +17,9 @@ int main(int argc, char** argv)
         return 1;
     }
     try {
-        std::vector<d88::Image> images;
-        if (!many) {
-            for (const d88::TitleDisk& disk : d88::sampleSet(1989))
-                images.push_back(d88::titleImage(disk));
-        }
-        if (many)
-            for (const d88::TitleDisk& disk : d88::largeSet(static_cast<size_t>(std::atoi(argv[3]))))
-                images.push_back(d88::titleImage(disk));
-        d88::writeFile(argv[1], d88::build(images));
+        const std::vector<d88::TitleDisk> disks =
+            many ? d88::largeSet(static_cast<size_t>(std::atoi(argv[3]))) : d88::bundledSampleSet();
+        d88::writeFile(argv[1], d88::build(d88::titleImages(disks)));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_sample: %s\n", error.what());
         return 1;

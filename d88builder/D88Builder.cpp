@@ -134,6 +134,14 @@ uint32_t trackOffset(const Image& image, int trackIndex)
     return 0;
 }
 
+size_t sectorDataOffset(const Image& image, int trackIndex, size_t sectorIndex)
+{
+    size_t at = trackOffset(image, trackIndex);
+    for (size_t k = 0; k < sectorIndex; ++k)
+        at += 16 + image.tracks.at(trackIndex).sectors.at(k).data.size();
+    return at + 16;
+}
+
 void writeFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -64,6 +64,9 @@ Bytes build(const std::vector<Image>& images);
 // Offset of a track's first record within the image that build() lays out,
 // or 0 when the image has no such track.
 uint32_t trackOffset(const Image& image, int trackIndex);
+// Offset of the data of the track's record sectorIndex (0 the first) in the
+// file that build() makes of the image alone.
+size_t sectorDataOffset(const Image& image, int trackIndex, size_t sectorIndex);
 
 void writeFile(const std::string& path, const Bytes& bytes);
 Bytes readFile(const std::string& path);

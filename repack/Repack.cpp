@@ -127,7 +127,6 @@ private:
                 disk.files.push_back({entries[j], positionAddress(disk.table, j)});
             disks_.push_back(disk);
         }
-        plan_.imagesReached = static_cast<int>(disks_.size());
     }
 
     // For every name, the last disk that lists it: its file is the one

@@ -46,7 +46,6 @@ struct Plan {
     std::vector<std::string> changes;     // one line per disk that changes
     std::vector<std::string> refusals;    // empty when the edit can be made
     std::vector<ExpectedDisk> expected;   // what d88extract must take out of image
-    int imagesReached = 0;                // images whose file table reads, from the first
 };
 
 // in is open on the D88 file whose bytes are inBytes. The plan's image is

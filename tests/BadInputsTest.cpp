@@ -74,15 +74,6 @@ Bytes shortB03(size_t delivered)
 
 size_t sizeOf(const Image& image) { return d88::build(image).size(); }
 
-// Byte offset in the built image of a sector's data.
-size_t dataOffset(const Image& image, int track, size_t sectorIndex)
-{
-    size_t at = d88::trackOffset(image, track);
-    for (size_t k = 0; k < sectorIndex; ++k)
-        at += 16 + image.tracks.at(track).sectors[k].data.size();
-    return at + 16;
-}
-
 Bytes cut(Bytes bytes, size_t size)
 {
     bytes.resize(size);
@@ -196,12 +187,12 @@ std::vector<BadInput> badInputs()
                      },
                      dataConsole(), "", 0, shortSector2});
     cases.push_back({"data cut short by the end of the file in the table sector",
-                     [=] { return cut(d88::build(data), dataOffset(data, 0, 0) + 200); }, "", directoryFailed, 1, {}});
+                     [=] { return cut(d88::build(data), d88::sectorDataOffset(data, 0, 0) + 200); }, "", directoryFailed, 1, {}});
     // 100 bytes of sector 2 of track 2 arrive: copied, though not counted.
     Files cutInB03 = dataFiles();
     cutInB03["B03"] = shortB03(14 * 256 - 16 + 256 + 100);
     cases.push_back({"data cut short by the end of the file in a file",
-                     [=] { return cut(d88::build(data), dataOffset(data, 2, 1) + 100); }, dataConsole(), "", 0, cutInB03});
+                     [=] { return cut(d88::build(data), d88::sectorDataOffset(data, 2, 1) + 100); }, dataConsole(), "", 0, cutInB03});
 
     {
         // A system disk whose sound driver area is the last thing in the file.
@@ -217,7 +208,7 @@ std::vector<BadInput> badInputs()
         files["PROG"] = system.soundDriver;
         std::fill(files["PROG"].begin() + (32 + 2) * 256 + 10, files["PROG"].end(), 0);
         cases.push_back({"data cut short by the end of the file in PROG",
-                         [=] { return cut(d88::build(image), dataOffset(image, 7, 2) + 10); },
+                         [=] { return cut(d88::build(image), d88::sectorDataOffset(image, 7, 2) + 10); },
                          expected::systemDisk + expected::soundDriver +
                              line("A00", 9, 1, 0, 1000),
                          "", 0, files});

@@ -42,13 +42,13 @@ TEST(RepackCheckTest, FindsAByteThatDidNotLandWhereIntended)
 
     // D01 now starts at offset 0x90 of sector 2 of track index 1.
     d88::Bytes tampered = plan.image;
-    const size_t sector2 = d88::trackOffset(image, 1) + 16 + 256 + 16;
+    const size_t sector2 = d88::sectorDataOffset(image, 1, 1);
     ASSERT_EQ(tampered[sector2 + 0x90], 0x77);
     tampered[sector2 + 0x90] = 0x78;
     EXPECT_EQ(check(tampered), "image 0, D01: its bytes differ from those intended");
     // A file the table no longer lists.
     tampered = plan.image;
-    tampered[d88::trackOffset(image, 0) + 16 + 9] = 0xFF;
+    tampered[d88::sectorDataOffset(image, 0, 0) + 9] = 0xFF;
     EXPECT_EQ(check(tampered), "image 0: the file table lists 2 files, not 3");
 }
 

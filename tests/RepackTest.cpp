@@ -25,16 +25,10 @@ namespace {
 
 using Files = std::map<std::string, Bytes>;
 
-// Where the data of a sector lies in the built file (image at offset 0).
-size_t dataOffset(const Image& image, int track, int r)
+// Where the data of the file table sector (the track's first record) lies.
+size_t tableOffset(const Image& image, int track)
 {
-    size_t at = d88::trackOffset(image, track);
-    for (const d88::Sector& sector : image.tracks.at(track).sectors) {
-        if (sector.r == r)
-            return at + 16;
-        at += 16 + sector.data.size();
-    }
-    throw std::logic_error("no such sector");
+    return d88::sectorDataOffset(image, track, 0);
 }
 
 Bytes slice(const Bytes& bytes, size_t from, size_t length)
@@ -174,7 +168,7 @@ TEST_F(RepackTest, EndOnASectorBoundarySkipsOneSector)
     EXPECT_EQ(result.out, console("image 0, data disk 2 (C): C00 +212 bytes, C01..C02 moved; " +
                                   std::string("362,964") + " bytes of room left\n3 files of " + folder.string() +
                                   " read\n" + wrote()));
-    const Bytes table = slice(d88::readFile(out.string()), dataOffset(image, 0, 1), 256);
+    const Bytes table = slice(d88::readFile(out.string()), tableOffset(image, 0), 256);
     // C00 at track index 1, sector 1; C01 after one unused sector: sector 4.
     EXPECT_EQ(slice(table, 0, 6), (Bytes{0x80, 1, 0x00, 0x80, 4, 0x00}));
     EXPECT_EQ(extract(out), files);
@@ -219,7 +213,7 @@ TEST_F(RepackTest, ListEndedByANegativeLengthStaysEnded)
     folderWith(files);
     const RunResult result = repack();
     ASSERT_EQ(result.status, 0) << result.err;
-    const Bytes written = slice(d88::readFile(out.string()), dataOffset(image, 0, 1), 256);
+    const Bytes written = slice(d88::readFile(out.string()), tableOffset(image, 0), 256);
     EXPECT_EQ(slice(written, 6, 6), (Bytes{0x80, 3, 0x58, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(extract(out), files);
 }
@@ -268,8 +262,8 @@ TEST_F(RepackTest, SystemDiskKeepsItsTrack0Table)
     const RunResult result = repack({"--grow"});
     ASSERT_EQ(result.status, 0) << result.err;
     const Bytes written = d88::readFile(out.string());
-    EXPECT_EQ(slice(written, dataOffset(image, 0, 1), 256), slice(original, dataOffset(image, 0, 1), 256));
-    EXPECT_NE(slice(written, dataOffset(image, 48, 1), 256), slice(original, dataOffset(image, 48, 1), 256));
+    EXPECT_EQ(slice(written, tableOffset(image, 0), 256), slice(original, tableOffset(image, 0), 256));
+    EXPECT_NE(slice(written, tableOffset(image, 48), 256), slice(original, tableOffset(image, 48), 256));
     EXPECT_EQ(extract(out), files);
 }
 

@@ -14,17 +14,6 @@ constexpr int trackTableOffset = 0x20;
 
 constexpr int32_t int32Max = 0x7FFFFFFF;
 
-bool seekTo(std::FILE* file, int32_t offset)
-{
-    return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
-}
-
-bool readHeader(std::FILE* file, int32_t offset, uint8_t (&header)[D88File::headerSize])
-{
-    return seekTo(file, offset) &&
-           std::fread(header, 1, sizeof header, file) == sizeof header;
-}
-
 }  // namespace
 
 D88File::~D88File()
@@ -46,7 +35,32 @@ bool D88File::open(const char* path)
     // Track walks read through trackCopy_; a stream buffer would only copy
     // the bytes twice.
     std::setvbuf(file_, nullptr, _IONBF, 0);
+    scanImages();
+    return true;
+}
 
+bool D88File::openBytes(const uint8_t* bytes, size_t size)
+{
+    close();
+    inMemory_ = true;
+    bytesSize_ = static_cast<int64_t>(size);
+    window_ = bytes;
+    copyStart_ = 0;
+    copyLength_ = size < static_cast<size_t>(int32Max) ? static_cast<int32_t>(size) : int32Max;
+    copyReachesEnd_ = true;
+    scanImages();
+    return true;
+}
+
+bool D88File::openWritable(uint8_t* bytes, size_t size)
+{
+    openBytes(bytes, size);
+    writable_ = bytes;
+    return true;
+}
+
+void D88File::scanImages()
+{
     // Image k + 1 starts at image k's start plus its disk size. A slot
     // counts as soon as its whole header can be read; a next offset that a
     // signed 32-bit value cannot hold (a negative size or an overflowing
@@ -56,7 +70,7 @@ bool D88File::open(const char* path)
     while (imageCount_ < maxImages) {
         imageOffsets_[imageCount_] = offset;
         uint8_t header[headerSize];
-        if (!readHeader(file_, offset, header))
+        if (readAt(offset, header, headerSize) != headerSize)
             break;
         ++imageCount_;
         const int32_t size = readLe32Signed(header + diskSizeOffset);
@@ -64,7 +78,6 @@ bool D88File::open(const char* path)
             break;
         offset += size;
     }
-    return true;
 }
 
 void D88File::close()
@@ -72,16 +85,20 @@ void D88File::close()
     if (file_ != nullptr)
         std::fclose(file_);
     file_ = nullptr;
+    inMemory_ = false;
+    writable_ = nullptr;
     imageCount_ = 0;
     mediaType_ = -1;
     writeProtect_ = -1;
+    window_ = trackCopy_;
     copyStart_ = -1;
     copyLength_ = 0;
+    copyReachesEnd_ = false;
 }
 
 bool D88File::selectImage(int index)
 {
-    if (file_ == nullptr)
+    if (!isOpen())
         return false;
     // With diskSize_ at 0 every positive track offset exceeds it, so the
     // stale track table left here can no longer be read from.
@@ -94,7 +111,7 @@ bool D88File::selectImage(int index)
         return false;
 
     uint8_t header[headerSize];
-    if (!readHeader(file_, imageOffsets_[index], header))
+    if (readAt(imageOffsets_[index], header, headerSize) != headerSize)
         return false;
     imageBase_ = imageOffsets_[index];
     for (int t = 0; t < trackCount; ++t)
@@ -118,6 +135,8 @@ int32_t D88File::imageOffset(int slot) const
 
 int64_t D88File::fileSize()
 {
+    if (inMemory_)
+        return bytesSize_;
     if (file_ == nullptr || std::fseek(file_, 0, SEEK_END) != 0)
         return -1;
     return std::ftell(file_);

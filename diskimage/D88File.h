@@ -1,6 +1,8 @@
 // Reader for D88 disk image files: a file of one or more disk images stored
 // back to back, each a 688-byte header (name, media type, disk size and a
-// table of 164 track offsets) followed by its tracks of sector records.
+// table of 164 track offsets) followed by its tracks of sector records. It
+// reads either a file or bytes already in memory, with the same lookups;
+// over writable bytes it also writes sectors in place.
 //
 // The reader writes no messages and allocates nothing. Every failure is a
 // false result, 0, or a byte count below the one asked for.
@@ -27,6 +29,12 @@ public:
     // cannot be opened leaves everything as it was. With no path (nullptr)
     // this is close() and returns true.
     bool open(const char* path);
+    // Opens on size bytes the caller owns and keeps unchanged and in place
+    // until close() or the next open; nothing is copied. Over writable bytes
+    // writeSectors patches them. Bytes beyond the first 2 GiB hold nothing,
+    // as in a file. Always true.
+    bool openBytes(const uint8_t* bytes, size_t size);
+    bool openWritable(uint8_t* bytes, size_t size);
     void close();
 
     int imageCount() const { return imageCount_; }
@@ -37,7 +45,7 @@ public:
     // For tools that inspect a D88 file: the file offset of a slot's header
     // (-1 outside 0..imageCount() - 1), the current image's disk-size field
     // and write-protect byte (-1 when none is selected), and the size of the
-    // open file (-1 when none is open or it cannot be told).
+    // open file or bytes (-1 when none is open or it cannot be told).
     int32_t imageOffset(int slot) const;
     int32_t diskSize() const { return diskSize_; }
     int writeProtect() const { return writeProtect_; }
@@ -83,6 +91,21 @@ public:
     // bytes into out, no more than length bytes; returns the bytes written.
     int32_t readTrackIds(int track, uint8_t* out, int32_t length);
 
+    // The write direction of readSectors, over writable bytes: puts length
+    // bytes of src into consecutive sectors from start on, from byte offset
+    // (below 128 << n) of the first one, stepping as a run read does. Every
+    // sector that receives bytes, and the first one of a run that starts
+    // inside it, must be found and hold its whole 128 << n bytes; unless all
+    // of them do, nothing is written and fault tells the first that does not.
+    struct WriteFault {
+        int sectorsBefore;  // the sector's place in the run, 0 the first
+        SectorId id;
+        bool missing;       // no record matches (else its data is short)
+    };
+    bool writeSectors(SectorId start, int32_t offset, const uint8_t* src, int32_t length, WriteFault& fault);
+    // Whether writeSectors would write length bytes there; writes nothing.
+    bool canWriteSectors(SectorId start, int32_t offset, int32_t length, WriteFault& fault);
+
     // The in-memory copy of the file around the current track: a window of
     // trackCopyCapacity bytes from a track's start, kept while the tracks
     // read next start inside it with at least trackCopyReserve bytes after
@@ -92,6 +115,9 @@ public:
     static constexpr int32_t trackCopyReserve = 16384;
 
 private:
+    bool isOpen() const { return file_ != nullptr || inMemory_; }
+    void scanImages();
+    bool walkRun(SectorId start, int32_t offset, const uint8_t* src, int32_t length, bool write, WriteFault& fault);
     bool trackStart(int track, int64_t& position);
     void loadTrackCopy(int64_t position);
     int32_t readAt(int64_t position, uint8_t* dest, int32_t length);
@@ -100,6 +126,9 @@ private:
     // Field names carry a trailing underscore so that the accessors can use
     // the plain names.
     std::FILE* file_ = nullptr;
+    bool inMemory_ = false;       // reading the caller's bytes, not a file
+    int64_t bytesSize_ = 0;       // how many there are
+    uint8_t* writable_ = nullptr; // those bytes, when they may be written
     int32_t imageCount_ = 0;
     int32_t firstSector_ = 1;
     int32_t lastSector_ = 16;
@@ -112,10 +141,12 @@ private:
     int32_t writeProtect_ = -1;
 
     // Every read walks its track from the first record. The walks run over
-    // this copy of the file's bytes, loaded with one read when a call needs
-    // a track it does not hold.
+    // a window of the bytes: for a file, this copy of them, loaded with one
+    // read when a call needs a track it does not hold; in memory, all of
+    // them.
     uint8_t trackCopy_[trackCopyCapacity] = {};
-    int64_t copyStart_ = -1;      // file offset of trackCopy_[0]; -1: no copy
+    const uint8_t* window_ = trackCopy_;
+    int64_t copyStart_ = -1;      // file offset of window_[0]; -1: no window
     int32_t copyLength_ = 0;
     bool copyReachesEnd_ = false; // the file ends at copyStart_ + copyLength_
 };

@@ -31,7 +31,7 @@ void D88File::setSectorRange(int first, int last)
 // the disk size are treated the same way.
 bool D88File::trackStart(int track, int64_t& position)
 {
-    if (file_ == nullptr || track < 0 || track >= trackCount)
+    if (!isOpen() || track < 0 || track >= trackCount)
         return false;
     const int32_t offset = trackOffsets_[track];
     if (offset <= 0 || offset > diskSize_ || imageBase_ < 0)
@@ -40,13 +40,15 @@ bool D88File::trackStart(int track, int64_t& position)
     const int64_t copyEnd = copyStart_ + copyLength_;
     const bool held = copyStart_ >= 0 && position >= copyStart_ && position < copyEnd &&
                       (copyReachesEnd_ || copyEnd - position >= trackCopyReserve);
-    if (!held)
+    // Bytes in memory are all in the window already.
+    if (!held && !inMemory_)
         loadTrackCopy(position);
     return true;
 }
 
 void D88File::loadTrackCopy(int64_t position)
 {
+    window_ = trackCopy_;
     copyStart_ = position;
     copyLength_ = readFromFile(position, trackCopy_, trackCopyCapacity);
     copyReachesEnd_ = copyLength_ < trackCopyCapacity;
@@ -60,7 +62,7 @@ int32_t D88File::readAt(int64_t position, uint8_t* dest, int32_t length)
     if (position >= copyStart_ && position < copyEnd) {
         const int64_t available = copyEnd - position;
         done = available < length ? static_cast<int32_t>(available) : length;
-        std::memcpy(dest, trackCopy_ + (position - copyStart_), static_cast<size_t>(done));
+        std::memcpy(dest, window_ + (position - copyStart_), static_cast<size_t>(done));
     }
     if (done == length || (copyReachesEnd_ && position + done >= copyEnd))
         return done;
@@ -70,7 +72,7 @@ int32_t D88File::readAt(int64_t position, uint8_t* dest, int32_t length)
 int32_t D88File::readFromFile(int64_t position, uint8_t* dest, int32_t length)
 {
     // Positions a signed 32-bit file offset cannot reach hold nothing.
-    if (position < 0 || position > int32Max || length <= 0 ||
+    if (file_ == nullptr || position < 0 || position > int32Max || length <= 0 ||
         std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0)
         return 0;
     return static_cast<int32_t>(std::fread(dest, 1, static_cast<size_t>(length), file_));

@@ -2,31 +2,27 @@
 
 #include "ConsoleTexts.h"
 #include "D88File.h"
-#include "FileTable.h"
 
 #include <cstdio>
 
 namespace {
 
-uint8_t tableBuffer[titledisk::tableSize];
+titledisk::DiskView view;
 uint8_t extractionBuffer[titledisk::extractionBufferSize];
-titledisk::FileEntry fileList[titledisk::maxFiles];
 
 // True when the file was written or there was nothing to write.
-bool extractAt(D88File& disk, const char* name, const titledisk::SectorLocation& at,
-               int32_t offset, int32_t size)
+bool extractRun(D88File& disk, const char* name, const titledisk::FileRun& run)
 {
-    return extractFile(disk, name, at.track, at.c, at.h, at.r, at.n, offset, size) != Extraction::notWritten;
+    return extractFile(disk, name, run) != Extraction::notWritten;
 }
 
-bool extractFiles(D88File& disk, char letter)
+bool extractFiles(D88File& disk)
 {
     bool allWritten = true;
-    const int count = titledisk::listFiles(tableBuffer, letter, fileList);
-    for (int i = 0; i < count; ++i) {
-        const titledisk::FileEntry& file = fileList[i];
+    for (int i = 0; i < view.fileCount; ++i) {
+        const titledisk::FileEntry& file = view.files[i];
         std::printf(texts::fileLine, file.name, file.track, file.sector, file.offset, file.length);
-        allWritten &= extractAt(disk, file.name, titledisk::fileStart(file), file.offset, file.length);
+        allWritten &= extractRun(disk, file.name, titledisk::fileRun(file));
     }
     return allWritten;
 }
@@ -49,43 +45,40 @@ bool writeFile(const char* name, const uint8_t* bytes, size_t length)
 
 }  // namespace
 
-Extraction extractFile(D88File& disk, const char* name, int track, int c, int h, int r, int n,
-                       int32_t offset, int32_t size)
+Extraction extractFile(D88File& disk, const char* name, const titledisk::FileRun& run)
 {
     // The read clears what it covers first, which keeps bytes of earlier
     // files out of a file whose sectors run short.
-    const titledisk::FileRead read = titledisk::readFile(disk, {track, c, h, r, n}, offset, size, extractionBuffer);
+    const titledisk::FileRead read = titledisk::readFile(disk, run, extractionBuffer);
     if (read.end < 0)
         return Extraction::nothingRead;
-    if (writeFile(name, extractionBuffer + offset, static_cast<size_t>(read.end - offset)))
+    if (writeFile(name, extractionBuffer + run.offset, static_cast<size_t>(read.end - run.offset)))
         return Extraction::written;
     std::fprintf(stderr, texts::fileNotWritten, name);
     return Extraction::notWritten;
 }
 
-DiskResult extractDisk(D88File& disk)
+DiskResult extractDisk(D88File& disk, int index)
 {
     using namespace titledisk;
-    const Recognition found = recogniseDisk(disk, tableBuffer);
-    if (found.table == TableRead::firstTableFailed) {
+    viewDisk(disk, index, view);
+    if (view.found.table == TableRead::firstTableFailed) {
         std::fputs(texts::directoryFailed, stderr);
         return DiskResult::tableFailed;
     }
     bool allWritten = true;
-    if (found.kind.number != 0) {
-        std::printf(texts::dataDiskRecognised, '0' + found.kind.number);
+    if (!view.system()) {
+        std::printf(texts::dataDiskRecognised, '0' + view.found.kind.number);
     } else {
         // The recognition text comes before the failure of the second table.
         std::fputs(texts::systemDiskRecognised, stdout);
-        if (found.table == TableRead::systemTableFailed) {
+        if (view.found.table == TableRead::systemTableFailed) {
             std::fputs(texts::directoryFailed, stderr);
             return DiskResult::tableFailed;
         }
-        // The sound driver is read with the sector range of the tables.
-        allWritten = extractAt(disk, soundDriverName, soundDriver, 0, soundDriverSize);
+        allWritten = extractRun(disk, soundDriverName, soundDriverRun());
         std::fputs(texts::soundDriverWritten, stdout);
     }
-    disk.setSectorRange(fileAreaFirstSector, fileAreaLastSector);
-    allWritten &= extractFiles(disk, found.kind.letter);
+    allWritten &= extractFiles(disk);
     return allWritten ? DiskResult::done : DiskResult::outputFailed;
 }

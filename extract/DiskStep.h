@@ -4,9 +4,9 @@
 #ifndef D88EXTRACT_EXTRACT_DISKSTEP_H
 #define D88EXTRACT_EXTRACT_DISKSTEP_H
 
-#include <cstdint>
+#include "DiskView.h"
 
-class D88File;
+#include <cstdint>
 
 enum class DiskResult {
     done,
@@ -14,9 +14,9 @@ enum class DiskResult {
     tableFailed,   // a file table sector could not be read in full
 };
 
-// Processes the selected image. Every failure's message has been written by
-// the time it returns.
-DiskResult extractDisk(D88File& disk);
+// Selects image index and processes it. Every failure's message has been
+// written by the time it returns.
+DiskResult extractDisk(D88File& disk, int index);
 
 enum class Extraction {
     written,
@@ -24,13 +24,11 @@ enum class Extraction {
     notWritten,   // the file could not be created or written in full
 };
 
-// Reads offset + size bytes of consecutive sectors from sector (c, h, r, n)
-// of the track and writes the size bytes from offset on to the named file.
-// The read is kept within the extraction buffer, and the file cut at its
-// end. Bytes the disk does not deliver come out as zeros. A file that
-// cannot be written in full is named on standard error and removed, so that
-// nothing cut short is left behind.
-Extraction extractFile(D88File& disk, const char* name, int track, int c, int h, int r, int n,
-                       int32_t offset, int32_t size);
+// Reads offset + size bytes of the run and writes the size bytes from
+// offset on to the named file. The read is kept within the extraction
+// buffer, and the file cut at its end. Bytes the disk does not deliver come
+// out as zeros. A file that cannot be written in full is named on standard
+// error and removed, so that nothing cut short is left behind.
+Extraction extractFile(D88File& disk, const char* name, const titledisk::FileRun& run);
 
 #endif

@@ -15,6 +15,20 @@ constexpr char outputFolder[] = "FILES";
 
 char pathBuffer[260];
 
+int extractEach(D88File& disk)
+{
+    // A file that could not be written does not stop the run, but the run
+    // does not end as a success either.
+    bool allWritten = true;
+    for (int i = 0; i < disk.imageCount(); ++i) {
+        const DiskResult result = extractDisk(disk, i);
+        if (result == DiskResult::tableFailed)
+            return 1;
+        allWritten &= result == DiskResult::done;
+    }
+    return allWritten ? 0 : 1;
+}
+
 int runOver(D88File& disk, int argc, const char* const* argv)
 {
     if (argc < 2 || argv[1] == nullptr) {
@@ -27,36 +41,30 @@ int runOver(D88File& disk, int argc, const char* const* argv)
         std::fputs(texts::openFailed, stderr);
         return 1;
     }
-    const int images = disk.imageCount();
+    return extractImages(disk, folderMode);
+}
 
+}  // namespace
+
+int extractImages(D88File& disk, bool folderMode)
+{
     // Whether the folder could be made or entered is not looked at: an
     // existing folder is simply entered, and otherwise the files land in the
     // working directory.
+    bool entered = false;
     if (folderMode) {
         std::snprintf(pathBuffer, sizeof pathBuffer, "%s", outputFolder);
         platform::makeFolder(pathBuffer);
-        platform::enterFolder(pathBuffer);
+        entered = platform::enterFolder(pathBuffer);
         std::printf(texts::headerFolder, disk.diskName(), pathBuffer);
     } else {
         std::printf(texts::headerHere, disk.diskName());
     }
-
-    // A file that could not be written does not stop the run, but the run
-    // does not end as a success either.
-    bool allWritten = true;
-    for (int i = 0; i < images; ++i) {
-        disk.selectImage(i);
-        const DiskResult result = extractDisk(disk);
-        if (result == DiskResult::tableFailed)
-            return 1;
-        allWritten &= result == DiskResult::done;
-    }
-    if (folderMode)
+    const int status = extractEach(disk);
+    if (entered)
         platform::enterFolder("..");
-    return allWritten ? 0 : 1;
+    return status;
 }
-
-}  // namespace
 
 int runExtractor(int argc, const char* const* argv)
 {

@@ -1,6 +1,7 @@
 #include "Examine.h"
 
 #include "D88File.h"
+#include "DiskView.h"
 #include "Layout.h"
 
 #include <cstdio>
@@ -9,7 +10,7 @@ namespace info {
 
 namespace {
 
-uint8_t tableBuffer[titledisk::tableSize];
+titledisk::DiskView view;
 uint8_t readBuffer[titledisk::extractionBufferSize];
 
 void escapeName(const char* name, char (&out)[16 * 4 + 1])
@@ -29,21 +30,23 @@ void escapeName(const char* name, char (&out)[16 * 4 + 1])
 // it. Beyond the whole sectors that readSectors counts, a short last sector
 // still leaves its bytes in the buffer; the longest run length that
 // readSectors delivers in full tells how many.
-Health checkRun(D88File& disk, const titledisk::SectorLocation& at, int32_t offset, int32_t size)
+Health checkRun(D88File& disk, const titledisk::FileRun& run)
 {
-    const titledisk::FileRead read = titledisk::readFile(disk, at, offset, size, readBuffer);
+    const titledisk::FileRead read = titledisk::readFile(disk, run, readBuffer);
+    const int32_t offset = run.offset;
+    const int32_t size = run.size;
     if (read.end < 0)
         return {Verdict::unreadable, 0, size};
     const int32_t end = read.end;
     const int32_t got = read.delivered;
     int32_t delivered = got;
     if (got < end) {
-        const int32_t chunk = 128 << at.n;
+        const int32_t chunk = 128 << run.start.n;
         int32_t low = 0;
         int32_t high = end - got < chunk ? end - got : chunk;
         while (low < high) {
             const int32_t middle = low + (high - low + 1) / 2;
-            if (disk.readSectors(at.track, at.c, at.h, at.r, at.n, readBuffer, got + middle) == got + middle)
+            if (titledisk::readRun(disk, run, readBuffer, got + middle) == got + middle)
                 low = middle;
             else
                 high = middle - 1;
@@ -55,12 +58,13 @@ Health checkRun(D88File& disk, const titledisk::SectorLocation& at, int32_t offs
     return {missing == 0 ? Verdict::complete : Verdict::incomplete, end - offset, missing};
 }
 
-TableProblem diagnoseTable(D88File& disk, const titledisk::SectorLocation& at)
+TableProblem diagnoseTable(D88File& disk, const titledisk::SectorId& at)
 {
     uint8_t id[4];
     if (disk.readTrackIds(at.track, id, sizeof id) == 0)
         return TableProblem::trackAbsent;
-    const int32_t got = disk.readSector(at.track, at.c, at.h, at.r, at.n, tableBuffer, titledisk::tableSize);
+    uint8_t table[titledisk::tableSize];
+    const int32_t got = disk.readSector(at.track, at.c, at.h, at.r, at.n, table, titledisk::tableSize);
     if (got == 0)
         return TableProblem::sectorMissing;
     return got < titledisk::tableSize ? TableProblem::dataCutShort : TableProblem::none;
@@ -69,33 +73,30 @@ TableProblem diagnoseTable(D88File& disk, const titledisk::SectorLocation& at)
 void examineTitleDisk(D88File& disk, TitleDiskReport& title)
 {
     using namespace titledisk;
-    const Recognition found = recogniseDisk(disk, tableBuffer);
-    title.table = found.table;
-    title.kind = found.kind;
+    title.table = view.found.table;
+    title.kind = view.found.kind;
     title.hasSoundDriver = false;
     title.fileCount = 0;
     title.growRoom = 0;
     title.problem = TableProblem::none;
-    if (found.table != TableRead::complete) {
-        const SectorLocation& failed = found.table == TableRead::firstTableFailed ? firstTable : systemTable;
+    if (!view.readable()) {
+        const SectorId& failed = view.found.table == TableRead::firstTableFailed ? firstTable : systemTable;
         title.failedTrack = failed.track;
         title.problem = diagnoseTable(disk, failed);
         return;
     }
-    if (found.kind.number == 0) {
+    if (view.system()) {
         title.hasSoundDriver = true;
         title.soundDriver.entry = {"", soundDriver.track, soundDriver.r, 0, soundDriverSize};
         std::snprintf(title.soundDriver.entry.name, sizeof title.soundDriver.entry.name, "%s", soundDriverName);
-        title.soundDriver.health = checkRun(disk, soundDriver, 0, soundDriverSize);
+        title.soundDriver.health = checkRun(disk, soundDriverRun());
     }
-    FileEntry entries[maxFiles];
-    title.fileCount = listFiles(tableBuffer, found.kind.letter, entries);
-    disk.setSectorRange(fileAreaFirstSector, fileAreaLastSector);
-    for (int i = 0; i < title.fileCount; ++i) {
-        title.files[i].entry = entries[i];
-        title.files[i].health = checkRun(disk, fileStart(entries[i]), entries[i].offset, entries[i].length);
+    title.fileCount = view.fileCount;
+    for (int i = 0; i < view.fileCount; ++i) {
+        title.files[i].entry = view.files[i];
+        title.files[i].health = checkRun(disk, fileRun(view.files[i]));
     }
-    title.growRoom = growRoom(disk, found.kind.number == 0, positionAddress(tableBuffer, title.fileCount));
+    title.growRoom = growRoom(disk, view.system(), view.lastEnd());
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ bool ImageReport::healthy() const
 
 void examineImage(D88File& disk, int index, int64_t fileSize, ImageReport& report)
 {
-    disk.selectImage(index);
+    titledisk::viewDisk(disk, index, view);
     report.index = index;
     report.offset = disk.imageOffset(index);
     escapeName(disk.diskName(), report.name);

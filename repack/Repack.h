@@ -1,62 +1,37 @@
-// Puts edited files back into the title's disks of a D88 file, so that
-// d88extract takes them out again exactly as handed in. Works on an
-// in-memory copy of the D88 file; writing it out is the caller's job.
+// d88repack's work over bytes in memory: IN's bytes with the handed files
+// put in, so that d88extract takes them out again exactly as handed in, and
+// the words the command line prints about it. Writing the bytes out is the
+// caller's job.
 #ifndef D88EXTRACT_REPACK_REPACK_H
 #define D88EXTRACT_REPACK_REPACK_H
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
+#include "HandedFiles.h"
+#include "Plan.h"
 
-class D88File;
+#include <string>
 
 namespace repack {
 
-using Bytes = std::vector<uint8_t>;
+enum Status { written = 0, failed = 1, refused = 2, internalError = 3 };
 
-// The handed-in files by the name d88extract gives them ("PROG", "A00", ...).
-using HandedFiles = std::map<std::string, Bytes>;
-
-// True for the names d88extract writes: PROG and A00..E83.
-bool isTitleFileName(const std::string& name);
-
-struct Options {
-    bool grow = false;  // use the filler sectors after a disk's last file
+// What the summary line names.
+struct Names {
+    std::string in;      // IN, as the command line gave it
+    std::string folder;  // the folder the files came from
+    int ignored = 0;     // other names found there
 };
 
-// A file as d88extract must take it out of one image of the written file:
-// as it does out of the same image of IN, or given bytes: the handed-in
-// ones, or for an empty file that moved, none or empty depending on
-// whether it now starts on a sector boundary.
-struct ExpectedFile {
-    std::string name;
-    bool handedIn;               // bytes are given
-    std::optional<Bytes> bytes;  // when handedIn; none: d88extract writes no file
+struct Outcome {
+    Status status;  // written: the repack can be written (nothing is written here)
+    Bytes image;    // OUT's bytes, when written
+    std::string out;  // the plan and the summary, as printed on standard output
+    std::string err;  // refusals or the internal error, as printed on standard error
 };
 
-struct ExpectedDisk {
-    int image;
-    std::vector<ExpectedFile> files;  // PROG first on the system disk
-};
-
-struct Plan {
-    Bytes image;                          // the D88 file to write
-    std::vector<std::string> changes;     // one line per disk that changes
-    std::vector<std::string> refusals;    // empty when the edit can be made
-    std::vector<ExpectedDisk> expected;   // what d88extract must take out of image
-};
-
-// in is open on the D88 file whose bytes are inBytes. The plan's image is
-// inBytes with the handed files put in; it is to be written only when no
-// refusal was made.
-Plan planRepack(D88File& in, Bytes inBytes, const HandedFiles& handed, const Options& options);
-
-// Reads the written D88 file back with the reader and the walk and compares
-// every disk's files with what the plan intended (in is open on IN). Empty
-// when they match, otherwise what differs.
-std::string verifyRepack(D88File& out, D88File& in, const Plan& plan);
+// Takes IN's bytes and patches them in place. The patched bytes are walked
+// as d88extract walks them and compared with the plan before they are
+// offered: a difference is an internal error.
+Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options, const Names& names);
 
 }  // namespace repack
 

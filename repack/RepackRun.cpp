@@ -1,18 +1,20 @@
 #include "RepackRun.h"
 
-#include "D88File.h"
+#include "HandedFiles.h"
 #include "Platform.h"
 #include "Repack.h"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <utility>
 
 namespace {
 
-namespace fs = std::filesystem;
+using repack::failed;
+using repack::internalError;
+using repack::refused;
+using repack::written;
 
 constexpr char usage[] =
     "Usage: d88repack IN.d88 FOLDER -o OUT.d88 [--grow] [--force] [--dry-run]\n"
@@ -21,8 +23,6 @@ constexpr char usage[] =
     "  --grow     let files use the unused sectors after a disk's last file\n"
     "  --force    replace OUT if it exists\n"
     "  --dry-run  print what would change, write nothing\n";
-
-enum Status { written = 0, failed = 1, refused = 2, internalError = 3 };
 
 struct Arguments {
     const char* in = nullptr;
@@ -53,47 +53,10 @@ bool parse(int argc, const char* const* argv, Arguments& args)
     return args.in != nullptr && args.folder != nullptr && args.out != nullptr && *args.out != '\0';
 }
 
-bool readBytes(const fs::path& path, repack::Bytes& bytes)
-{
-    std::error_code error;
-    const uintmax_t size = fs::file_size(path, error);
-    std::FILE* file = error ? nullptr : std::fopen(path.string().c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    bytes.resize(static_cast<size_t>(size));
-    const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
-    std::fclose(file);
-    return whole;
-}
-
-// The files of folder that d88extract could have written; counts the others.
-// Paths stay in the command line's own encoding (the ANSI code page on
-// Windows), as the C library's fopen takes them.
-bool readFolder(const char* folder, repack::HandedFiles& files, int& ignored)
-{
-    std::error_code error;
-    fs::directory_iterator it(fs::path(folder), error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!repack::isTitleFileName(name) || !it->is_regular_file(error)) {
-            ++ignored;
-            continue;
-        }
-        if (!readBytes(it->path(), files[name])) {
-            std::fprintf(stderr, "d88repack: cannot read %s\n", it->path().string().c_str());
-            return false;
-        }
-    }
-    if (error) {
-        std::fprintf(stderr, "d88repack: cannot read the folder %s\n", folder);
-        return false;
-    }
-    return true;
-}
-
-// Writes bytes to a temporary file beside out, checks it and renames it
-// over out. On any failure nothing is left of the temporary file.
-int writeSafely(const repack::Bytes& bytes, const Arguments& args, D88File& in, const repack::Plan& plan)
+// Writes bytes to a temporary file beside out, reads it back, and renames
+// it over out once it holds exactly those bytes. On any failure nothing is
+// left of the temporary file.
+int writeSafely(const repack::Bytes& bytes, const Arguments& args)
 {
     std::string temporary;
     std::FILE* file = platform::createTemporaryBeside(args.out, temporary);
@@ -109,15 +72,14 @@ int writeSafely(const repack::Bytes& bytes, const Arguments& args, D88File& in, 
         return failed;
     }
 
-    D88File reread;
-    std::string problem = "it cannot be opened again";
-    if (reread.open(temporary.c_str()))
-        problem = repack::verifyRepack(reread, in, plan);
-    reread.close();
-    if (!problem.empty()) {
+    repack::Bytes reread;
+    const char* problem = !repack::readBytes(temporary, reread) ? "it cannot be read again"
+                          : reread != bytes                    ? "its bytes differ from those written"
+                                                               : nullptr;
+    if (problem != nullptr) {
         std::remove(temporary.c_str());
         std::fprintf(stderr, "d88repack: internal error: the written file does not read back as intended: %s\n",
-                     problem.c_str());
+                     problem);
         return internalError;
     }
 
@@ -143,9 +105,8 @@ int repackOver(int argc, const char* const* argv)
         std::fputs(usage, stderr);
         return failed;
     }
-    D88File in;
     repack::Bytes inBytes;
-    if (!in.open(args.in) || !readBytes(fs::path(args.in), inBytes)) {
+    if (!repack::readBytes(args.in, inBytes)) {
         std::fprintf(stderr, "d88repack: cannot open %s\n", args.in);
         return failed;
     }
@@ -162,30 +123,21 @@ int repackOver(int argc, const char* const* argv)
         }
     }
     repack::HandedFiles handed;
-    int ignored = 0;
-    if (!readFolder(args.folder, handed, ignored))
+    repack::Names names{args.in, args.folder, 0};
+    if (!repack::readFolder(args.folder, handed, names.ignored))
         return failed;
 
-    const repack::Plan plan = repack::planRepack(in, std::move(inBytes), handed, args.options);
-    if (!plan.refusals.empty()) {
-        for (const std::string& refusal : plan.refusals)
-            std::fprintf(stderr, "d88repack: %s\n", refusal.c_str());
-        std::fprintf(stderr, "d88repack: nothing written\n");
-        return refused;
-    }
-    for (const std::string& line : plan.changes)
-        std::printf("%s\n", line.c_str());
-    if (plan.changes.empty())
-        std::printf("no file differs from %s: the output is a copy of it\n", args.in);
-    std::printf("%zu file%s of %s read", handed.size(), handed.size() == 1 ? "" : "s", args.folder);
-    if (ignored > 0)
-        std::printf(", %d other name%s ignored", ignored, ignored == 1 ? "" : "s");
-    std::printf("\n");
+    const repack::Outcome outcome = repack::repackBytes(std::move(inBytes), handed, args.options, names);
+    std::fputs(outcome.out.c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(outcome.err.c_str(), stderr);
+    if (outcome.status != written)
+        return outcome.status;
     if (args.dryRun) {
         std::printf("dry run: %s not written\n", args.out);
         return written;
     }
-    const int status = writeSafely(plan.image, args, in, plan);
+    const int status = writeSafely(outcome.image, args);
     if (status == written)
         std::printf("wrote %s\n", args.out);
     return status;

@@ -50,7 +50,6 @@ protected:
         d88::writeFile((input / "disk.d88").string(), d88::build(image));
         ASSERT_TRUE(disk.open((input / "disk.d88").c_str()));
         ASSERT_TRUE(disk.selectImage(0));
-        disk.setSectorRange(1, 18);
         ASSERT_EQ(getcwd(previous, sizeof previous), previous);
         ASSERT_EQ(chdir(output.path().c_str()), 0);
     }
@@ -58,7 +57,7 @@ protected:
 
     Extraction extract(const char* name, int track, int r, int32_t offset, int32_t size)
     {
-        return extractFile(disk, name, track, track / 2, track % 2, r, 1, offset, size);
+        return extractFile(disk, name, {titledisk::fileAreaSector(track, r), titledisk::fileArea, offset, size});
     }
     Bytes area(size_t from, size_t to) const
     {

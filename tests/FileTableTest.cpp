@@ -1,6 +1,6 @@
 // The title's file table: disk recognition and the decoding of positions
 // into files.
-#include "FileTable.h"
+#include "DiskView.h"
 
 #include "TestSupport.h"
 
@@ -95,7 +95,7 @@ TEST(WalkTest, FullTableListsEightyFourFilesAndIgnoresTheIdByte)
 TEST(WalkTest, FileStartsAtItsCylinderAndSide)
 {
     FileEntry file = {"A00", 7, 9, 0x20, 100};
-    const titledisk::SectorLocation start = titledisk::fileStart(file);
+    const titledisk::SectorId start = titledisk::fileRun(file).start;
     EXPECT_EQ(start.track, 7);
     EXPECT_EQ(start.c, 3);
     EXPECT_EQ(start.h, 1);

@@ -19,10 +19,10 @@ bool tableFor(int32_t start, const std::vector<int32_t>& lengths, uint8_t (&tabl
     std::fill(std::begin(table), std::end(table), 0xFF);
     int32_t address = start;
     for (size_t i = 0; i <= lengths.size(); ++i) {
-        uint8_t position[positionSize];
+        Position position{};
         if (!encodePosition(address, position))
             return false;
-        std::copy(std::begin(position), std::end(position), table + positionSize * i);
+        std::copy(std::begin(position.bytes), std::end(position.bytes), table + positionSize * i);
         if (i < lengths.size())
             address = endPositionAddress(address, lengths[i]);
     }
@@ -53,14 +53,14 @@ TEST(LayoutTest, WrittenPositionsWalkBackToTheLengths)
 
 TEST(LayoutTest, PositionsStopBeforeTrackIndex80)
 {
-    uint8_t position[positionSize];
+    Position position{};
     // Sector 18 of track index 79 (cylinder 39, side 1) is the last place.
     ASSERT_TRUE(encodePosition((79 * 18 + 18) * 256 + 0xFF, position));
-    EXPECT_EQ(std::vector<uint8_t>(position, position + 3), (std::vector<uint8_t>{0xA7, 18, 0xFF}));
+    EXPECT_EQ(std::vector<uint8_t>(position.bytes, position.bytes + 3), (std::vector<uint8_t>{0xA7, 18, 0xFF}));
     EXPECT_FALSE(encodePosition((80 * 18 + 1) * 256, position));
     // Linear sector 18 is sector 18 of track index 0, not "sector 0" of track index 1.
     ASSERT_TRUE(encodePosition(18 * 256 + 5, position));
-    EXPECT_EQ(std::vector<uint8_t>(position, position + 3), (std::vector<uint8_t>{0x00, 18, 5}));
+    EXPECT_EQ(std::vector<uint8_t>(position.bytes, position.bytes + 3), (std::vector<uint8_t>{0x00, 18, 5}));
     EXPECT_FALSE(encodePosition(255, position));
     EXPECT_FALSE(encodePosition(-1, position));
 }

@@ -3,39 +3,32 @@
 #ifndef D88EXTRACT_TITLEDISK_FILETABLE_H
 #define D88EXTRACT_TITLEDISK_FILETABLE_H
 
-#include <cstdint>
+#include "Position.h"
 
-class D88File;
+#include <cstdint>
 
 namespace titledisk {
 
 constexpr int tableSize = 256;
-constexpr int tableSizeCode = 1;      // 128 << 1 = 256 bytes
 constexpr int tableIdOffset = 255;    // the disk ID byte
-constexpr int positionSize = 3;
 constexpr int maxFiles = 84;          // 85 positions fill bytes 0..254
-constexpr int fileAreaTracks = 80;    // positions at track index 80 or more end the table
-constexpr int fileAreaSectors = 18;   // sectors per track in the file area
-constexpr int sectorSize = 256;
 
-// Sector range of the tables and the sound-driver area, and of the file area.
-constexpr int systemFirstSector = 1;
-constexpr int systemLastSector = 16;
-constexpr int fileAreaFirstSector = 1;
-constexpr int fileAreaLastSector = 18;
-
-struct SectorLocation {
-    int track;
-    int c, h, r, n;
+// The sector numbers with which runs start each new track and after which
+// they leave one: 1..16 in the tables' and the sound driver's area, 1..18
+// in the file area.
+struct SectorRange {
+    int first, last;
 };
+constexpr SectorRange systemArea = {1, 16};
+constexpr SectorRange fileArea = {1, 18};
 
 // The file table sector of every disk, and on the system disk the copy that
 // is used instead of it.
-constexpr SectorLocation firstTable = {0, 0, 0, 1, tableSizeCode};
-constexpr SectorLocation systemTable = {48, 24, 0, 1, tableSizeCode};
+constexpr SectorId firstTable = {0, 0, 0, 1, sectorSizeCode};
+constexpr SectorId systemTable = {48, 24, 0, 1, sectorSizeCode};
 
 // The sound driver on the system disk: sectors 1..16 of track indexes 5..8.
-constexpr SectorLocation soundDriver = {5, 2, 1, 1, 1};
+constexpr SectorId soundDriver = {5, 2, 1, 1, sectorSizeCode};
 constexpr int soundDriverSize = 16384;
 constexpr char soundDriverName[] = "PROG";
 
@@ -49,7 +42,7 @@ DiskKind recogniseDisk(uint8_t idByte);
 
 // Fills table with zeros and reads the table sector at location into it;
 // true only when all 256 bytes arrived.
-bool readTable(D88File& disk, const SectorLocation& location, uint8_t (&table)[tableSize]);
+bool readTable(D88File& disk, const SectorId& location, uint8_t (&table)[tableSize]);
 
 enum class TableRead { complete, firstTableFailed, systemTableFailed };
 
@@ -58,19 +51,10 @@ struct Recognition {
     DiskKind kind;  // valid unless the first table failed
 };
 
-// Reads the selected image's file table with the sector range of the
-// tables and recognises the disk from its ID byte. On the system disk the
-// table is then read again from track index 48, and that copy is the one
-// left in table.
+// Reads the selected image's file table and recognises the disk from its ID
+// byte. On the system disk the table is then read again from track index
+// 48, and that copy is the one left in table.
 Recognition recogniseDisk(D88File& disk, uint8_t (&table)[tableSize]);
-
-// Byte 0 of a position holds the cylinder in bits 0..6 and the side in bit
-// 7; rotating it left by one bit gives cylinder * 2 + side.
-int trackIndex(uint8_t cylinderAndSide);
-
-// The byte address of position index of the table: linear sector (track
-// index * 18 + sector number) * 256 + offset.
-int32_t positionAddress(const uint8_t (&table)[tableSize], int index);
 
 struct FileEntry {
     char name[5];  // letter and two digits (or "PROG" where a tool lists the sound driver)
@@ -85,28 +69,6 @@ struct FileEntry {
 // the list ends at the first position whose track index is 80 or more, or
 // at the first negative length.
 int listFiles(const uint8_t (&table)[tableSize], char letter, FileEntry (&files)[maxFiles]);
-
-// The sector ID with which the file's run begins.
-SectorLocation fileStart(const FileEntry& file);
-
-// Files are read into a buffer of one whole file area. A file is read up to
-// offset + size bytes but never past that buffer, and cut at its end;
-// returns where the read ends, or -1 when the offset lies outside it (or
-// either value is negative) and nothing is read.
-constexpr int32_t extractionBufferSize = fileAreaTracks * fileAreaSectors * sectorSize;
-int32_t extractionEnd(int32_t offset, int32_t size);
-
-struct FileRead {
-    int32_t end;        // the file is buffer[offset, end); -1: nothing read, no file is written
-    int32_t delivered;  // bytes of the run readSectors delivered, from the run's start
-    bool complete;      // every byte of the listed size came from the disk
-};
-
-// Reads a file as d88extract does: the buffer is cleared up to extractionEnd
-// and filled by one run read from at, so that bytes the disk does not deliver
-// are zeros.
-FileRead readFile(D88File& disk, const SectorLocation& at, int32_t offset, int32_t size,
-                  uint8_t (&buffer)[extractionBufferSize]);
 
 }  // namespace titledisk
 

@@ -1,12 +1,6 @@
 // The file table's arithmetic read backwards: where files of given lengths
-// start and end, how positions are written, and the room a disk has for its
+// start and end, the table that lists them, and the room a disk has for its
 // files. The forward direction (positions to files) is listFiles.
-//
-// An address is a byte position on the disk: linear sector * 256 + offset,
-// the linear sector being track index * 18 + sector number. Addresses
-// increase in the order in which a run read with the sector range 1..18
-// meets the sectors, so a file of length L starting at address S holds the
-// bytes of addresses S .. S + L - 1.
 #ifndef D88EXTRACT_TITLEDISK_LAYOUT_H
 #define D88EXTRACT_TITLEDISK_LAYOUT_H
 
@@ -14,27 +8,40 @@
 
 #include <cstdint>
 
-class D88File;
-
 namespace titledisk {
 
-// The address of the end position of a file of length bytes from start.
-// The walk takes a whole sector off an end position with offset 0, so a
-// file that ends on a sector boundary ends one sector later, with that
-// sector unused.
-int32_t endPositionAddress(int32_t start, int32_t length);
+// Where the files of a table go with new lengths: files up to the first
+// length change stay, each later one starts where the one before it now
+// ends.
+struct FileLayout {
+    int count;
+    int firstChange;           // count when no length changes
+    int32_t starts[maxFiles];  // addresses
+    int32_t lengths[maxFiles];
+    int32_t oldLastEnd;        // address of the table's last end position
+    int32_t lastEnd;           // and where it goes
+    int32_t dataEnd;           // where the last file's data ends (oldLastEnd without files)
 
-// Writes the position of address with a sector number 1..18; false when it
-// falls on track index 80 or beyond (where the walk stops), or before the
-// first sector.
-bool encodePosition(int32_t address, uint8_t (&position)[positionSize]);
+    bool changes() const { return firstChange < count; }
+};
 
-// The track index and sector number of a linear sector, sector 1..18.
-SectorLocation linearSector(int32_t linear);
+// lengths holds the new length of each of the table's count files.
+void layOutFiles(const uint8_t (&table)[tableSize], int count, const int32_t* lengths, FileLayout& layout);
+
+// newTable becomes table with the positions of layout, those whose address
+// did not change keeping their bytes. Returns -1, or the index of the first
+// position that would fall on track index 80 or beyond.
+int encodeTable(const uint8_t (&table)[tableSize], const FileLayout& layout, uint8_t (&newTable)[tableSize]);
 
 // The file table sectors and, on the system disk, the sound driver area:
 // no file may be written there.
 bool isReservedSector(bool systemDisk, int track, int sector);
+
+// The first reserved sector among those a file-area write of length bytes
+// from address start touches (as D88File::writeSectors does: the start
+// sector of an empty run too, unless it starts on a sector boundary), as a
+// count of the run's sectors before it; -1 when there is none.
+int firstReservedSector(bool systemDisk, int32_t start, int32_t length);
 
 // Bytes after the address of the table's last end position that a disk
 // can give its files beyond the default room: up to the first whole sector

@@ -3,9 +3,9 @@
 // and standard error, which the page captures byte for byte: the same code
 // as d88info --json, d88extract and d88repack, behind one small seam.
 #include "D88File.h"
-#include "FileTable.h"
+#include "DiskView.h"
+#include "HandedFiles.h"
 #include "RepackRun.h"
-#include "Repack.h"
 #include "Report.h"
 #include "Run.h"
 
@@ -56,31 +56,30 @@ int d88_read_file(const char* path, int image, const char* name)
 {
     using namespace titledisk;
     D88File disk;
-    if (!disk.open(path) || !disk.selectImage(image))
+    if (!disk.open(path) || image < 0 || image >= disk.imageCount())
         return -1;
-    uint8_t table[tableSize];
-    const Recognition found = recogniseDisk(disk, table);
-    if (found.table != TableRead::complete)
+    DiskView view;
+    viewDisk(disk, image, view);
+    if (!view.readable())
         return -1;
+    FileRead read{-1, 0, false};
+    FileRun run{};
     if (std::strcmp(name, soundDriverName) == 0) {
-        if (found.kind.number != 0)
+        if (!view.system())
             return -1;
-        const FileRead read = readFile(disk, soundDriver, 0, soundDriverSize, fileBuffer);
-        return read.end;
+        run = soundDriverRun();
+        read = readFile(disk, run, fileBuffer);
     }
-    FileEntry files[maxFiles];
-    const int count = listFiles(table, found.kind.letter, files);
-    disk.setSectorRange(fileAreaFirstSector, fileAreaLastSector);
-    for (int i = 0; i < count; ++i) {
-        if (std::strcmp(files[i].name, name) != 0)
-            continue;
-        const FileRead read = readFile(disk, fileStart(files[i]), files[i].offset, files[i].length, fileBuffer);
-        if (read.end < 0)
-            return -1;
-        std::memmove(fileBuffer, fileBuffer + files[i].offset, static_cast<size_t>(read.end - files[i].offset));
-        return read.end - files[i].offset;
+    for (int i = 0; i < view.fileCount && read.end < 0; ++i) {
+        if (std::strcmp(view.files[i].name, name) == 0) {
+            run = fileRun(view.files[i]);
+            read = readFile(disk, run, fileBuffer);
+        }
     }
-    return -1;
+    if (read.end < 0)
+        return -1;
+    std::memmove(fileBuffer, fileBuffer + run.offset, static_cast<size_t>(read.end - run.offset));
+    return read.end - run.offset;
 }
 
 const uint8_t* d88_file_data()

@@ -1,0 +1,61 @@
+#include "HandedFiles.h"
+
+#include "FileTable.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace repack {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int letterCount = 5;  // A (system disk) .. E (data disk 4)
+
+}  // namespace
+
+bool isTitleFileName(const std::string& name)
+{
+    if (name == titledisk::soundDriverName)
+        return true;
+    return name.size() == 3 && name[0] >= 'A' && name[0] < 'A' + letterCount && name[1] >= '0' && name[1] <= '9' &&
+           name[2] >= '0' && name[2] <= '9' && (name[1] - '0') * 10 + (name[2] - '0') < titledisk::maxFiles;
+}
+
+bool readBytes(const std::string& path, Bytes& bytes)
+{
+    std::error_code error;
+    const uintmax_t size = fs::file_size(fs::path(path), error);
+    std::FILE* file = error ? nullptr : std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
+    std::fclose(file);
+    return whole;
+}
+
+bool readFolder(const char* folder, HandedFiles& files, int& ignored)
+{
+    std::error_code error;
+    fs::directory_iterator it(fs::path(folder), error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!isTitleFileName(name) || !it->is_regular_file(error)) {
+            ++ignored;
+            continue;
+        }
+        if (!readBytes(it->path().string(), files[name])) {
+            std::fprintf(stderr, "d88repack: cannot read %s\n", it->path().string().c_str());
+            return false;
+        }
+    }
+    if (error) {
+        std::fprintf(stderr, "d88repack: cannot read the folder %s\n", folder);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace repack

@@ -1,0 +1,103 @@
+#include "Wording.h"
+
+namespace repack {
+
+namespace {
+
+std::string withCommas(int64_t value)
+{
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return (value < 0 ? "-" : "") + digits;
+}
+
+std::string imageList(const std::vector<int>& images)
+{
+    std::string list;
+    for (const int image : images)
+        list += (list.empty() ? "" : ", ") + std::to_string(image);
+    return list;
+}
+
+std::string describeItem(const ChangeItem& item)
+{
+    switch (item.kind) {
+    case ChangeItem::changed: return item.first + " changed";
+    case ChangeItem::resized: return item.first + " " + byteCount(item.difference, true);
+    case ChangeItem::moved: return (item.first == item.last ? item.first : item.first + ".." + item.last) + " moved";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string byteCount(int64_t value, bool sign)
+{
+    return (sign && value > 0 ? "+" : "") + withCommas(value) + (value == 1 || value == -1 ? " byte" : " bytes");
+}
+
+std::string kindWords(const titledisk::DiskKind& kind)
+{
+    return kind.number == 0 ? "system disk" : "data disk " + std::to_string(kind.number);
+}
+
+std::string kindName(const titledisk::DiskKind& kind)
+{
+    return kindWords(kind) + " (" + kind.letter + ")";
+}
+
+std::string diskName(int image, const titledisk::DiskKind& kind)
+{
+    return "image " + std::to_string(image) + ", " + kindName(kind);
+}
+
+std::string describe(const Refusal& refusal)
+{
+    const std::string& file = refusal.file;
+    if (refusal.reason == Reason::noSuchDisk)
+        return file + ": no " + kindWords(refusal.kind) + " among the images d88extract reaches";
+    const std::string where = diskName(refusal.image, refusal.kind) + ": " + file + ": ";
+    const titledisk::SectorId& sector = refusal.sector;
+    switch (refusal.reason) {
+    case Reason::noSuchDisk:
+        break;
+    case Reason::notListed:
+        return where + "not in its file table (it lists " + refusal.listed + ")";
+    case Reason::severalDisks:
+        return where + "images " + imageList(refusal.images) + " all carry " + kindName(refusal.kind) +
+               ", so which one it belongs to is unknown; repack them one D88 file at a time";
+    case Reason::reservedSector:
+        return where + "would be written on track index " + std::to_string(sector.track) + ", sector " +
+               std::to_string(sector.r) + ", which holds " +
+               (sector.track == titledisk::firstTable.track || sector.track == titledisk::systemTable.track
+                    ? "a file table"
+                    : "the sound driver");
+    case Reason::badSector:
+        return where + "sector " + std::to_string(sector.r) + " of track index " + std::to_string(sector.track) +
+               " is " + (refusal.missing ? "missing" : "shorter than 256 bytes");
+    case Reason::soundDriverSize:
+        return where + byteCount(refusal.bytes) + "; the sound driver area holds exactly 16,384";
+    case Reason::longerThanADisk:
+        return where + byteCount(refusal.bytes) + ", more than a whole disk (368,640)";
+    case Reason::noRoom:
+        return where + "no room: the files from it on need " + byteCount(refusal.bytes) + " more than the disk has" +
+               (refusal.grow ? "" : " (--grow adds the unused sectors after the last file)");
+    case Reason::positionOffTheDisk:
+        return where + "no room: a file table position would fall on track index 80 or beyond";
+    case Reason::incompleteMove:
+        return where + "must move, but the disk does not deliver it in full (" +
+               (refusal.missing ? "unreadable" : "short") + "), so its bytes cannot be moved";
+    }
+    return where;
+}
+
+std::string describe(const DiskChange& change)
+{
+    std::string line = diskName(change.image, change.kind) + ": ";
+    for (size_t i = 0; i < change.items.size(); ++i)
+        line += (i == 0 ? "" : ", ") + describeItem(change.items[i]);
+    return line + "; " + byteCount(change.roomLeft) + " of room left";
+}
+
+}  // namespace repack

@@ -1,0 +1,63 @@
+#include "DiskView.h"
+
+#include <cstring>
+
+namespace titledisk {
+
+FileRun soundDriverRun()
+{
+    return {soundDriver, systemArea, 0, soundDriverSize};
+}
+
+FileRun fileRun(const FileEntry& file)
+{
+    return {fileAreaSector(file.track, file.sector), fileArea, file.offset, file.length};
+}
+
+int32_t readRun(D88File& disk, const FileRun& run, uint8_t* dest, int32_t length)
+{
+    disk.setSectorRange(run.range.first, run.range.last);
+    const SectorId& at = run.start;
+    return disk.readSectors(at.track, at.c, at.h, at.r, at.n, dest, length);
+}
+
+int32_t extractionEnd(int32_t offset, int32_t size)
+{
+    if (offset < 0 || size < 0 || offset >= extractionBufferSize)
+        return -1;
+    return size < extractionBufferSize - offset ? offset + size : extractionBufferSize;
+}
+
+FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractionBufferSize])
+{
+    const int32_t end = extractionEnd(run.offset, run.size);
+    if (end < 0)
+        return {-1, 0, false};
+    std::memset(buffer, 0, static_cast<size_t>(end));
+    const int32_t got = readRun(disk, run, buffer, end);
+    if (got == 0)
+        return {-1, 0, false};
+    return {end, got, got == end && end - run.offset == run.size};
+}
+
+bool writeRun(D88File& disk, const FileRun& run, const uint8_t* bytes, int32_t length, D88File::WriteFault& fault)
+{
+    disk.setSectorRange(run.range.first, run.range.last);
+    return disk.writeSectors(run.start, run.offset, bytes, length, fault);
+}
+
+bool canWriteRun(D88File& disk, const FileRun& run, int32_t length, D88File::WriteFault& fault)
+{
+    disk.setSectorRange(run.range.first, run.range.last);
+    return disk.canWriteSectors(run.start, run.offset, length, fault);
+}
+
+void viewDisk(D88File& disk, int image, DiskView& view)
+{
+    disk.selectImage(image);
+    view.image = image;
+    view.found = recogniseDisk(disk, view.table);
+    view.fileCount = view.readable() ? listFiles(view.table, view.found.kind.letter, view.files) : 0;
+}
+
+}  // namespace titledisk

@@ -1,0 +1,22 @@
+// Which handed files change something: those whose bytes differ from what
+// d88extract writes, of a disk that exactly one image carries.
+#ifndef D88EXTRACT_REPACK_CHANGED_H
+#define D88EXTRACT_REPACK_CHANGED_H
+
+#include "Disks.h"
+#include "HandedFiles.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace repack {
+
+// The names of the changed files. A name no disk lists, and a changed file
+// of a disk that several images carry, are refused.
+std::set<std::string> changedFiles(const std::vector<Disk>& disks, const HandedFiles& handed,
+                                   std::vector<Refusal>& refusals);
+
+}  // namespace repack
+
+#endif

@@ -1,0 +1,208 @@
+#include "DiskRepack.h"
+
+#include "D88File.h"
+#include "Layout.h"
+
+namespace repack {
+
+namespace {
+
+using namespace titledisk;
+
+class DiskRepacker {
+public:
+    DiskRepacker(D88File& image, const Disk& disk, const HandedFiles& handed, const std::set<std::string>& changed,
+                 const Options& options, Plan& plan)
+        : image_(image), disk_(disk), handed_(handed), changed_(changed), options_(options), plan_(plan)
+    {
+    }
+
+    void run()
+    {
+        const size_t refusalsBefore = plan_.refusals.size();
+        plan_.expected.push_back({disk_.image, disk_.kind.number, {}});
+        image_.selectImage(disk_.image);
+        if (disk_.system())
+            repackSoundDriver();
+
+        std::vector<int32_t> lengths;
+        if (!newLengths(lengths))
+            return;
+        FileLayout layout;
+        layOutFiles(disk_.table, static_cast<int>(disk_.files.size()), lengths.data(), layout);
+        const int32_t roomEnd =
+            layout.oldLastEnd + (options_.grow ? growRoom(image_, disk_.system(), layout.oldLastEnd) : 0);
+        if (!hasRoom(layout, roomEnd))
+            return;
+        uint8_t table[tableSize];
+        const int offTheDisk = encodeTable(disk_.table, layout, table);
+        if (offTheDisk >= 0) {
+            refuse(Reason::positionOffTheDisk, disk_.files[static_cast<size_t>(offTheDisk - 1)].name);
+            return;
+        }
+        putFiles(layout, table);
+        if (layout.changes()) {
+            const SectorId& at = disk_.system() ? systemTable : firstTable;
+            put("the file table", {at, systemArea, 0, tableSize}, Bytes(table, table + tableSize));
+        }
+        if (plan_.refusals.size() == refusalsBefore && !items_.empty())
+            plan_.changes.push_back({disk_.image, disk_.kind, items_, roomEnd - layout.dataEnd});
+    }
+
+private:
+    Refusal& refuse(Reason reason, const std::string& file)
+    {
+        plan_.refusals.push_back(refusal(reason, &disk_, file));
+        return plan_.refusals.back();
+    }
+
+    void refuseSector(const std::string& file, const D88File::WriteFault& fault)
+    {
+        Refusal& made = refuse(Reason::badSector, file);
+        made.sector = fault.id;
+        made.missing = fault.missing;
+    }
+
+    bool changed(const std::string& name) const { return changed_.count(name) > 0; }
+    ExpectedDisk& expected() { return plan_.expected.back(); }
+
+    // Puts bytes into run; a missing or short sector is refused.
+    void put(const std::string& name, const FileRun& run, const Bytes& bytes)
+    {
+        D88File::WriteFault fault{};
+        if (!writeRun(image_, run, bytes.data(), static_cast<int32_t>(bytes.size()), fault))
+            refuseSector(name, fault);
+    }
+
+    // Puts a file at a file-area position, never over a table or the sound
+    // driver. The write stops at the first sector it cannot use: a missing
+    // or short one, or a reserved one.
+    void putFile(const std::string& name, const Position& at, const Bytes& bytes)
+    {
+        const FileRun run{at.sectorId(), fileArea, at.offset(), static_cast<int32_t>(bytes.size())};
+        const int reserved = firstReservedSector(disk_.system(), at.address(), run.size);
+        if (reserved < 0) {
+            put(name, run, bytes);
+            return;
+        }
+        D88File::WriteFault fault{};
+        if (reserved > 0 && !canWriteRun(image_, run, reserved * sectorSize - run.offset, fault))
+            refuseSector(name, fault);
+        else
+            refuse(Reason::reservedSector, name).sector = linearSector(at.address() / sectorSize + reserved);
+    }
+
+    // Puts a changed PROG in place, with the sector range d88extract reads it with.
+    void repackSoundDriver()
+    {
+        expected().files.push_back({soundDriverName, disk_.soundDriver.bytes});
+        if (!changed(soundDriverName))
+            return;
+        const Bytes& bytes = handed_.at(soundDriverName);
+        expected().files.back().bytes = bytes;
+        if (bytes.size() != static_cast<size_t>(soundDriverSize)) {
+            refuse(Reason::soundDriverSize, soundDriverName).bytes = static_cast<int64_t>(bytes.size());
+            return;
+        }
+        put(soundDriverName, soundDriverRun(), bytes);
+        items_.push_back({ChangeItem::changed, soundDriverName, soundDriverName});
+    }
+
+    // The new length of every file; false when one is refused.
+    bool newLengths(std::vector<int32_t>& lengths)
+    {
+        for (const FileEntry& entry : disk_.files) {
+            int32_t length = entry.length;
+            if (changed(entry.name)) {
+                const size_t size = handed_.at(entry.name).size();
+                if (size > static_cast<size_t>(extractionBufferSize)) {
+                    refuse(Reason::longerThanADisk, entry.name).bytes = static_cast<int64_t>(size);
+                    return false;
+                }
+                length = static_cast<int32_t>(size);
+            }
+            lengths.push_back(length);
+        }
+        return true;
+    }
+
+    bool hasRoom(const FileLayout& layout, int32_t roomEnd)
+    {
+        if (!layout.changes() || layout.dataEnd <= roomEnd)
+            return true;
+        Refusal& made = refuse(Reason::noRoom, disk_.files[static_cast<size_t>(layout.firstChange)].name);
+        made.bytes = layout.dataEnd - roomEnd;
+        made.grow = options_.grow;
+        return false;
+    }
+
+    // Ends the run of moved files that started at movedFrom_ with file upTo.
+    void closeMoved(int upTo)
+    {
+        if (movedFrom_ < 0)
+            return;
+        items_.push_back({ChangeItem::moved, disk_.files[static_cast<size_t>(movedFrom_)].name,
+                          disk_.files[static_cast<size_t>(upTo)].name});
+        movedFrom_ = -1;
+    }
+
+    // Writes every file that changed or moves at its position in table.
+    void putFiles(const FileLayout& layout, const uint8_t (&table)[tableSize])
+    {
+        const int count = static_cast<int>(disk_.files.size());
+        for (int j = 0; j < count; ++j) {
+            const FileEntry& entry = disk_.files[static_cast<size_t>(j)];
+            const Extracted& before = disk_.extracted[static_cast<size_t>(j)];
+            const bool moves = layout.starts[j] != positionAt(disk_.table, j).address();
+            const Position at = positionAt(table, j);
+            ExpectedFile file{entry.name, before.bytes};
+            if (changed(entry.name)) {
+                closeMoved(j - 1);
+                const Bytes& bytes = handed_.at(entry.name);
+                const int64_t difference = static_cast<int64_t>(bytes.size()) - entry.length;
+                items_.push_back({difference == 0 ? ChangeItem::changed : ChangeItem::resized, entry.name, entry.name,
+                                  difference});
+                // A file of length 0 from a sector boundary is no file.
+                file.bytes = bytes.empty() && at.offset() == 0 ? std::nullopt : std::optional<Bytes>(bytes);
+                putFile(entry.name, at, bytes);
+            } else if (moves) {
+                if (movedFrom_ < 0)
+                    movedFrom_ = j;
+                // An empty file has no bytes to move; where it now starts
+                // decides whether d88extract writes it at all.
+                if (entry.length == 0) {
+                    file.bytes = at.offset() == 0 ? std::nullopt : std::optional<Bytes>(Bytes());
+                    putFile(entry.name, at, Bytes());
+                } else if (!before.complete) {
+                    refuse(Reason::incompleteMove, entry.name).missing = !before.bytes;
+                    continue;
+                } else {
+                    putFile(entry.name, at, *before.bytes);
+                }
+            } else {
+                closeMoved(j - 1);
+            }
+            expected().files.push_back(file);
+        }
+        closeMoved(count - 1);
+    }
+
+    D88File& image_;
+    const Disk& disk_;
+    const HandedFiles& handed_;
+    const std::set<std::string>& changed_;
+    const Options& options_;
+    Plan& plan_;
+    std::vector<ChangeItem> items_;
+    int movedFrom_ = -1;
+};
+
+}  // namespace
+
+void repackDisk(D88File& image, const Disk& disk, const HandedFiles& handed, const std::set<std::string>& changed,
+                const Options& options, Plan& plan)
+{
+    DiskRepacker(image, disk, handed, changed, options, plan).run();
+}
+
+}  // namespace repack

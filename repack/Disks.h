@@ -1,0 +1,34 @@
+// The disks a repack works on: every image d88extract reaches, with its
+// table and what d88extract writes of each file before anything is
+// patched (files that move are written from these copies).
+#ifndef D88EXTRACT_REPACK_DISKS_H
+#define D88EXTRACT_REPACK_DISKS_H
+
+#include "Extracted.h"
+#include "Refusal.h"
+
+#include <string>
+#include <vector>
+
+namespace repack {
+
+struct Disk {
+    int image;
+    titledisk::DiskKind kind;
+    uint8_t table[titledisk::tableSize];
+    std::vector<titledisk::FileEntry> files;
+    std::vector<Extracted> extracted;  // one per file
+    Extracted soundDriver;             // on the system disk
+
+    bool system() const { return kind.number == 0; }
+};
+
+// Every image up to the first whose file table does not read.
+std::vector<Disk> readDisks(D88File& image);
+
+// A refusal about file of disk (nullptr when no disk carries it).
+Refusal refusal(Reason reason, const Disk* disk, const std::string& file);
+
+}  // namespace repack
+
+#endif

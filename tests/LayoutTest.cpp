@@ -1,10 +1,10 @@
 // The file table's arithmetic backwards: positions written for files of
 // given lengths must walk back to exactly those lengths.
-#include "FileTable.h"
 #include "Layout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -71,6 +71,69 @@ TEST(LayoutTest, AFileEndingOnASectorBoundaryLeavesOneSectorUnused)
     EXPECT_EQ(endPositionAddress(19 * 256 + 10, 502), 22 * 256);
     EXPECT_EQ(endPositionAddress(19 * 256, 500), 19 * 256 + 500);
     EXPECT_EQ(endPositionAddress(19 * 256, 0), 20 * 256);
+}
+
+TEST(LayoutTest, NewLengthsLaidOutWalkBackToThem)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<int32_t> lengths(1 + random() % 20);
+        for (int32_t& length : lengths)
+            length = static_cast<int32_t>(random() % 3000);
+        uint8_t table[tableSize];
+        ASSERT_TRUE(tableFor(19 * 256 + static_cast<int32_t>(random() % 256), lengths, table));
+        std::vector<int32_t> changed = lengths;
+        const size_t first = random() % changed.size();
+        changed[first] += 1 + static_cast<int32_t>(random() % 600);
+        if (random() % 2 == 0 && first + 1 < changed.size())
+            changed.back() = static_cast<int32_t>(random() % 256) * 2;
+
+        FileLayout layout;
+        layOutFiles(table, static_cast<int>(lengths.size()), changed.data(), layout);
+        EXPECT_EQ(layout.firstChange, static_cast<int>(first));
+        uint8_t newTable[tableSize];
+        ASSERT_EQ(encodeTable(table, layout, newTable), -1);
+        FileEntry files[maxFiles];
+        ASSERT_EQ(listFiles(newTable, 'C', files), static_cast<int>(changed.size()));
+        for (size_t i = 0; i < changed.size(); ++i) {
+            EXPECT_EQ(files[i].length, changed[i]) << "file " << i;
+            EXPECT_EQ(positionAt(newTable, static_cast<int>(i)).address(), layout.starts[i]) << "file " << i;
+        }
+        // Files up to the first change keep their positions byte for byte.
+        EXPECT_TRUE(std::equal(table, table + positionSize * (first + 1), newTable));
+        EXPECT_EQ(layout.dataEnd, layout.starts[changed.size() - 1] + changed.back());
+    }
+}
+
+TEST(LayoutTest, AMovedLastPositionEndsTheListThere)
+{
+    // Two files, then a position that made a negative length (so the list
+    // ended), followed by one in the file area: once the last end moves
+    // forward, that position must not come to list a third file.
+    uint8_t table[tableSize];
+    ASSERT_TRUE(tableFor(19 * 256, {100, 100}, table));
+    const uint8_t stale[] = {0x00, 18, 0x00, 0x01, 1, 0x00};
+    std::copy(std::begin(stale), std::end(stale), table + positionSize * 3);
+    FileEntry files[maxFiles];
+    ASSERT_EQ(listFiles(table, 'B', files), 2);
+    const int32_t longer[] = {100, 400};
+    FileLayout layout;
+    layOutFiles(table, 2, longer, layout);
+    uint8_t newTable[tableSize];
+    ASSERT_EQ(encodeTable(table, layout, newTable), -1);
+    EXPECT_EQ(listFiles(newTable, 'B', files), 2);
+    EXPECT_EQ(files[1].length, 400);
+}
+
+TEST(LayoutTest, APositionBeyondTrackIndex79IsNamed)
+{
+    uint8_t table[tableSize];
+    ASSERT_TRUE(tableFor((79 * 18 + 17) * 256, {10, 10}, table));
+    const int32_t longer[] = {600, 10};
+    FileLayout layout;
+    layOutFiles(table, 2, longer, layout);
+    uint8_t newTable[tableSize];
+    EXPECT_EQ(encodeTable(table, layout, newTable), 1);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if !defined(D88EXTRACT_EXE) || !defined(D88REPACK_EXE)
-#error "D88EXTRACT_EXE and D88REPACK_EXE must name the built executables"
+#if !defined(D88EXTRACT_EXE) || !defined(D88REPACK_EXE) || !defined(D88INFO_EXE)
+#error "D88EXTRACT_EXE, D88REPACK_EXE and D88INFO_EXE must name the built executables"
 #endif
 
 namespace testing_support {
@@ -155,6 +155,12 @@ const Program& Program::repacker()
     return repack;
 }
 
+const Program& Program::info()
+{
+    static const Program report = programFrom("D88INFO_EXE", D88INFO_EXE);
+    return report;
+}
+
 RunResult Program::run(const std::vector<std::string>& args, const fs::path& cwd, const RunLimits& limits) const
 {
     std::vector<std::string> argv;
@@ -194,6 +200,17 @@ std::string Program::console(const std::string& text) const
         crlf += c;
     }
     return crlf;
+}
+
+std::string Program::fromConsole(const std::string& consoleText) const
+{
+    if (!windows)
+        return consoleText;
+    std::string text;
+    for (size_t i = 0; i < consoleText.size(); ++i)
+        if (!(consoleText[i] == '\r' && i + 1 < consoleText.size() && consoleText[i + 1] == '\n'))
+            text += consoleText[i];
+    return text;
 }
 
 }  // namespace testing_support

@@ -14,7 +14,7 @@ using testing_support::Json;
 using testing_support::Program;
 using testing_support::RunResult;
 using testing_support::TempDir;
-using testing_support::filesIn;
+using d88::filesIn;
 
 namespace fs = std::filesystem;
 
@@ -161,13 +161,9 @@ TEST_F(D88InfoTest, MissingSectorInTheMiddleOfAFile)
 TEST_F(D88InfoTest, ImageCutShortByTheEndOfTheFile)
 {
     const TitleDisk disk = dataDisk();
-    Image image = d88::titleImage(disk);
-    for (int t = 3; t < 80; ++t)
-        image.tracks.erase(t);
-    Bytes bytes = d88::build(image);
+    const Image image = d88::titleImageUpTo(disk, 2);
     // Track 2 keeps 3 sectors and 100 bytes of its fourth.
-    bytes.resize(d88::trackOffset(image, 2) + 3 * 272 + 16 + 100);
-    const std::string path = write(bytes);
+    const std::string path = write(d88::cutShort(d88::build(image), d88::trackOffset(image, 2) + 3 * 272 + 16 + 100));
     const Json report = json(path, 2);
     const Json& b03 = report["images"][0]["titleDisk"]["files"][3];
     EXPECT_EQ(b03["verdict"].string, "short");

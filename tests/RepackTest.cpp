@@ -17,7 +17,7 @@ using testing_support::Json;
 using testing_support::Program;
 using testing_support::RunResult;
 using testing_support::TempDir;
-using testing_support::filesIn;
+using d88::filesIn;
 
 namespace fs = std::filesystem;
 

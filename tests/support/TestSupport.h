@@ -1,12 +1,9 @@
-// Helpers for the tests: private temporary folders, the files in a folder,
-// and running the built executable with its output captured.
+// Helpers for the tests: private temporary folders, texts, and running
+// the built executables with their output captured.
 #ifndef D88EXTRACT_TESTS_TESTSUPPORT_H
 #define D88EXTRACT_TESTS_TESTSUPPORT_H
 
-#include "D88Builder.h"
-
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -29,8 +26,6 @@ private:
     fs::path path_;
 };
 
-// Every regular file directly in folder, by name.
-std::map<std::string, d88::Bytes> filesIn(const fs::path& folder);
 std::string readText(const fs::path& file);
 
 // The Shift-JIS (code page 932) bytes of a UTF-8 text.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 using d88::Bytes;
+using d88::cutShort;
 using d88::Image;
 using d88::TitleDisk;
 using testing_support::Extractor;
@@ -92,9 +93,10 @@ std::vector<BadInput> badInputs()
     const size_t dataSize = sizeOf(data);
     std::vector<BadInput> cases;
 
-    cases.push_back({"a file shorter than a header", [=] { return d88::cutShort(d88::build(data), 687); }, "", "", 0, {}});
+    cases.push_back({"a file shorter than a header", [=] { return cutShort(d88::build(data), 687); }, "", "", 0, {}});
     cases.push_back({"a header cut short after a valid image",
-                     [=] { return d88::cutShort(d88::build({data, data}), dataSize + 687); }, dataConsole(), "", 0, dataFiles()});
+                     [=] { return cutShort(d88::build({data, data}), dataSize + 687); }, dataConsole(), "", 0,
+                     dataFiles()});
     // Every track offset of an image lies beyond a disk size of 0.
     cases.push_back({"disk size 0 makes every track unreadable", [=] {
                          Image image = data;
@@ -142,8 +144,9 @@ std::vector<BadInput> badInputs()
                          return d88::build(image);
                      },
                      dataConsole(), "", 0, withoutTrack2});
-    cases.push_back({"record header cut short", [=] { return d88::cutShort(d88::build(data), d88::trackOffset(data, 2) + 8); },
-                     dataConsole(), "", 0, withoutTrack2});
+    cases.push_back({"record header cut short",
+                     [=] { return cutShort(d88::build(data), d88::trackOffset(data, 2) + 8); }, dataConsole(), "", 0,
+                     withoutTrack2});
     cases.push_back({"sector count 0 in the table track", [=] {
                          Image image = data;
                          image.tracks[0].sectors[0].count = 0;
@@ -174,12 +177,14 @@ std::vector<BadInput> badInputs()
                      },
                      dataConsole(), "", 0, shortSector2});
     cases.push_back({"data cut short by the end of the file in the table sector",
-                     [=] { return d88::cutShort(d88::build(data), d88::sectorDataOffset(data, 0, 0) + 200); }, "", directoryFailed, 1, {}});
+                     [=] { return cutShort(d88::build(data), d88::sectorDataOffset(data, 0, 0) + 200); }, "",
+                     directoryFailed, 1, {}});
     // 100 bytes of sector 2 of track 2 arrive: copied, though not counted.
     Files cutInB03 = dataFiles();
     cutInB03["B03"] = shortB03(14 * 256 - 16 + 256 + 100);
     cases.push_back({"data cut short by the end of the file in a file",
-                     [=] { return d88::cutShort(d88::build(data), d88::sectorDataOffset(data, 2, 1) + 100); }, dataConsole(), "", 0, cutInB03});
+                     [=] { return cutShort(d88::build(data), d88::sectorDataOffset(data, 2, 1) + 100); },
+                     dataConsole(), "", 0, cutInB03});
 
     {
         // A system disk whose sound driver area is the last thing in the file.
@@ -195,7 +200,7 @@ std::vector<BadInput> badInputs()
         files["PROG"] = system.soundDriver;
         std::fill(files["PROG"].begin() + (32 + 2) * 256 + 10, files["PROG"].end(), 0);
         cases.push_back({"data cut short by the end of the file in PROG",
-                         [=] { return d88::cutShort(d88::build(image), d88::sectorDataOffset(image, 7, 2) + 10); },
+                         [=] { return cutShort(d88::build(image), d88::sectorDataOffset(image, 7, 2) + 10); },
                          expected::systemDisk + expected::soundDriver +
                              line("A00", 9, 1, 0, 1000),
                          "", 0, files});

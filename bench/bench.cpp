@@ -31,10 +31,10 @@ struct Workload {
     std::string planPath;  // the writes, in the order the extractor makes them
 };
 
-void putU32(d88::Bytes& out, size_t value)
+void appendU32(d88::Bytes& out, size_t value)
 {
-    for (int k = 0; k < 4; ++k)
-        out.push_back(static_cast<uint8_t>(value >> (8 * k)));
+    out.resize(out.size() + 4);
+    d88::putLe32(out, out.size() - 4, static_cast<uint32_t>(value));
 }
 
 Workload makeWorkload(const std::string& label, const std::vector<d88::TitleDisk>& disks, const fs::path& folder)
@@ -43,19 +43,18 @@ Workload makeWorkload(const std::string& label, const std::vector<d88::TitleDisk
     work.label = label;
     std::vector<d88::Image> images;
     d88::Bytes plan;
-    putU32(plan, 0);
+    appendU32(plan, 0);
     for (const d88::TitleDisk& disk : disks) {
         images.push_back(d88::titleImage(disk));
         for (auto& [name, bytes] : d88::expectedFiles(disk)) {
             plan.push_back(static_cast<uint8_t>(name.size()));
             plan.insert(plan.end(), name.begin(), name.end());
-            putU32(plan, bytes.size());
+            appendU32(plan, bytes.size());
             plan.insert(plan.end(), bytes.begin(), bytes.end());
             ++work.files;
         }
     }
-    for (int k = 0; k < 4; ++k)
-        plan[static_cast<size_t>(k)] = static_cast<uint8_t>(work.files >> (8 * k));
+    d88::putLe32(plan, 0, static_cast<uint32_t>(work.files));
     const d88::Bytes file = d88::build(images);
     work.d88Path = (folder / (label + ".d88")).string();
     work.d88Size = file.size();

@@ -7,22 +7,22 @@
 
 namespace d88 {
 
-namespace {
-
-constexpr size_t headerSize = 0x2B0;
-constexpr int trackCount = 164;
-
 void putLe16(Bytes& out, size_t at, uint32_t value)
 {
+    out.at(at + 1) = static_cast<uint8_t>(value >> 8);
     out[at] = static_cast<uint8_t>(value);
-    out[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
 void putLe32(Bytes& out, size_t at, uint32_t value)
 {
-    putLe16(out, at, value & 0xFFFF);
     putLe16(out, at + 2, value >> 16);
+    putLe16(out, at, value & 0xFFFF);
 }
+
+namespace {
+
+constexpr size_t headerSize = 0x2B0;
+constexpr int trackCount = 164;
 
 void appendTrack(Bytes& out, const Track& track)
 {
@@ -142,6 +142,14 @@ size_t sectorDataOffset(const Image& image, int trackIndex, size_t sectorIndex)
     return at + 16;
 }
 
+Bytes cutShort(Bytes bytes, size_t size)
+{
+    if (size > bytes.size())
+        throw std::invalid_argument("a file is cut to at most its own length");
+    bytes.resize(size);
+    return bytes;
+}
+
 void writeFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -156,6 +164,15 @@ Bytes readFile(const std::string& path)
     if (!in)
         throw std::runtime_error("cannot read " + path);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, Bytes> filesIn(const std::filesystem::path& folder)
+{
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = readFile(entry.path().string());
+    return files;
 }
 
 }  // namespace d88

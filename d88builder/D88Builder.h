@@ -8,12 +8,13 @@
 // Every field the format has can be set, including values a sound image
 // never holds: a record's sector count and data length are taken from the
 // track unless given, a track's offset and the disk size are computed unless
-// given. Cut a file short with bytes.resize().
+// given. Cut a file short with cutShort().
 #ifndef D88EXTRACT_D88BUILDER_D88BUILDER_H
 #define D88EXTRACT_D88BUILDER_D88BUILDER_H
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,8 +69,18 @@ uint32_t trackOffset(const Image& image, int trackIndex);
 // file that build() makes of the image alone.
 size_t sectorDataOffset(const Image& image, int trackIndex, size_t sectorIndex);
 
+// The first size bytes of a file (size at most bytes.size()).
+Bytes cutShort(Bytes bytes, size_t size);
+
+// A little-endian 16- or 32-bit value written at out[at], as the format
+// stores its numbers.
+void putLe16(Bytes& out, size_t at, uint32_t value);
+void putLe32(Bytes& out, size_t at, uint32_t value);
+
 void writeFile(const std::string& path, const Bytes& bytes);
 Bytes readFile(const std::string& path);
+// Every regular file directly in folder, by name.
+std::map<std::string, Bytes> filesIn(const std::filesystem::path& folder);
 
 }  // namespace d88
 

@@ -132,6 +132,16 @@ std::vector<Image> titleImages(const std::vector<TitleDisk>& disks)
     return images;
 }
 
+Image titleImageUpTo(const TitleDisk& disk, int lastTrack)
+{
+    Image image = titleImage(disk);
+    for (auto it = image.tracks.begin(); it != image.tracks.end();) {
+        const bool keep = it->first <= lastTrack || (disk.isSystem() && it->first == systemTableTrack);
+        it = keep ? std::next(it) : image.tracks.erase(it);
+    }
+    return image;
+}
+
 std::vector<std::pair<std::string, Bytes>> expectedFiles(const TitleDisk& disk)
 {
     std::vector<std::pair<std::string, Bytes>> files;

@@ -46,6 +46,9 @@ size_t fileAreaCapacity(const TitleDisk& disk);
 TitleLayout layOut(const TitleDisk& disk);
 inline Image titleImage(const TitleDisk& disk) { return layOut(disk).image; }
 std::vector<Image> titleImages(const std::vector<TitleDisk>& disks);
+// The disk's image without the tracks after lastTrack, except a system
+// disk's second file table: a small image of a disk whose files end early.
+Image titleImageUpTo(const TitleDisk& disk, int lastTrack);
 
 // The names and contents the extractor writes for a disk, in the order it
 // writes them ("PROG" first on a system disk).

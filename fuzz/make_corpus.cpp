@@ -22,18 +22,12 @@ void seed(const std::string& name, const d88::Bytes& bytes)
 // that the seed stays small.
 d88::Image compact(const d88::TitleDisk& disk)
 {
-    d88::TitleLayout layout = d88::layOut(disk);
     int lastUsed = d88::fileAreaBegin(disk);
     if (!disk.files.empty()) {
-        const d88::Position& last = layout.starts.back();
+        const d88::Position last = d88::layOut(disk).starts.back();
         lastUsed = last.track + 1 + static_cast<int>(disk.files.back().size() / (18 * 256));
     }
-    for (auto it = layout.image.tracks.begin(); it != layout.image.tracks.end();) {
-        const int t = it->first;
-        const bool keep = t <= lastUsed || t < d88::fileAreaBegin(disk) || (disk.isSystem() && t == 48);
-        it = keep ? std::next(it) : layout.image.tracks.erase(it);
-    }
-    return layout.image;
+    return d88::titleImageUpTo(disk, lastUsed);
 }
 
 d88::TitleDisk smallDisk(uint8_t idByte, int files, uint32_t seedValue)
@@ -67,10 +61,8 @@ int main(int argc, char** argv)
         seed("system-and-data", d88::build({system, data}));
 
         d88::Bytes bytes = d88::build(data);
-        for (size_t cut : {size_t{100}, size_t{700}, size_t{1000}, bytes.size() / 2, bytes.size() - 10}) {
-            d88::Bytes shortened(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-            seed("cut-" + std::to_string(cut), shortened);
-        }
+        for (size_t cut : {size_t{100}, size_t{700}, size_t{1000}, bytes.size() / 2, bytes.size() - 10})
+            seed("cut-" + std::to_string(cut), d88::cutShort(bytes, cut));
 
         d88::Image damaged = data;
         damaged.diskSize = 0;

@@ -5,10 +5,11 @@
 #include "D88Builder.h"
 #include "TitleDisk.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fstream>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -30,14 +31,7 @@ d88::TitleDisk dataDisk()
     return disk;
 }
 
-Image keepTracks(Image image, int last, bool keepSystemTable = false)
-{
-    for (auto it = image.tracks.begin(); it != image.tracks.end();)
-        it = it->first <= last || (keepSystemTable && it->first == 48) ? std::next(it) : image.tracks.erase(it);
-    return image;
-}
-
-Image compactData() { return keepTracks(d88::titleImage(dataDisk()), 1); }
+Image compactData() { return d88::titleImageUpTo(dataDisk(), 1); }
 
 Image compactSystem()
 {
@@ -46,13 +40,7 @@ Image compactSystem()
     disk.idByte = 0;
     disk.soundDriver = d88::randomBytes(random, 3000);
     disk.files.push_back(d88::randomBytes(random, 700));
-    return keepTracks(d88::titleImage(disk), 9, true);
-}
-
-Bytes cut(Bytes bytes, size_t size)
-{
-    bytes.resize(size);
-    return bytes;
+    return d88::titleImageUpTo(disk, 9);
 }
 
 std::vector<std::pair<std::string, Bytes>> regressions()
@@ -61,7 +49,7 @@ std::vector<std::pair<std::string, Bytes>> regressions()
     const Image data = compactData();
     const size_t dataSize = d88::build(data).size();
 
-    inputs.emplace_back("header-cut-short.d88", cut(d88::build({data, data}), dataSize + 300));
+    inputs.emplace_back("header-cut-short.d88", d88::cutShort(d88::build({data, data}), dataSize + 300));
 
     Image image = data;
     image.trackOffsets[1] = static_cast<uint32_t>(dataSize + 4096);
@@ -113,15 +101,8 @@ std::vector<std::pair<std::string, Bytes>> regressions()
     image = compactSystem();
     image.trackOrder = {0, 1, 2, 3, 4, 48, 9, 5, 6, 7, 8};
     const Bytes system = d88::build(image);
-    inputs.emplace_back("sound-driver-cut-short.d88", cut(system, system.size() - 2000));
+    inputs.emplace_back("sound-driver-cut-short.d88", d88::cutShort(system, system.size() - 2000));
     return inputs;
-}
-
-Bytes readFile(const std::string& path, bool& found)
-{
-    std::ifstream in(path, std::ios::binary);
-    found = static_cast<bool>(in);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -142,8 +123,8 @@ int main(int argc, char** argv)
                 d88::writeFile(path, bytes);
                 continue;
             }
-            bool found = false;
-            if (readFile(path, found) != bytes) {
+            const bool found = std::filesystem::exists(path);
+            if (!found || d88::readFile(path) != bytes) {
                 std::fprintf(stderr, "%s: %s\n", path.c_str(), found ? "differs from what the builder makes" : "missing");
                 ++mismatches;
             }

@@ -11,11 +11,12 @@
 #include <unistd.h>
 
 using d88::Bytes;
+using d88::cutShort;
 using d88::Image;
 using d88::TitleDisk;
 using testing_support::Extractor;
 using testing_support::TempDir;
-using testing_support::filesIn;
+using d88::filesIn;
 
 namespace fs = std::filesystem;
 
@@ -41,14 +42,7 @@ TitleDisk dataDisk()
 }
 
 // The disk's tables, sound driver and first two file-area tracks only.
-Image compactImage(const TitleDisk& disk)
-{
-    Image image = d88::titleImage(disk);
-    for (int t = d88::fileAreaBegin(disk) + 2; t < 80; ++t)
-        if (!(disk.isSystem() && t == 48))
-            image.tracks.erase(t);
-    return image;
-}
+Image compactImage(const TitleDisk& disk) { return d88::titleImageUpTo(disk, d88::fileAreaBegin(disk) + 1); }
 
 std::string dataConsole()
 {
@@ -73,12 +67,6 @@ Bytes shortB03(size_t delivered)
 }
 
 size_t sizeOf(const Image& image) { return d88::build(image).size(); }
-
-Bytes cut(Bytes bytes, size_t size)
-{
-    bytes.resize(size);
-    return bytes;
-}
 
 std::string repeat(const std::string& text, int times)
 {
@@ -105,9 +93,10 @@ std::vector<BadInput> badInputs()
     const size_t dataSize = sizeOf(data);
     std::vector<BadInput> cases;
 
-    cases.push_back({"a file shorter than a header", [=] { return cut(d88::build(data), 687); }, "", "", 0, {}});
+    cases.push_back({"a file shorter than a header", [=] { return cutShort(d88::build(data), 687); }, "", "", 0, {}});
     cases.push_back({"a header cut short after a valid image",
-                     [=] { return cut(d88::build({data, data}), dataSize + 687); }, dataConsole(), "", 0, dataFiles()});
+                     [=] { return cutShort(d88::build({data, data}), dataSize + 687); }, dataConsole(), "", 0,
+                     dataFiles()});
     // Every track offset of an image lies beyond a disk size of 0.
     cases.push_back({"disk size 0 makes every track unreadable", [=] {
                          Image image = data;
@@ -155,8 +144,9 @@ std::vector<BadInput> badInputs()
                          return d88::build(image);
                      },
                      dataConsole(), "", 0, withoutTrack2});
-    cases.push_back({"record header cut short", [=] { return cut(d88::build(data), d88::trackOffset(data, 2) + 8); },
-                     dataConsole(), "", 0, withoutTrack2});
+    cases.push_back({"record header cut short",
+                     [=] { return cutShort(d88::build(data), d88::trackOffset(data, 2) + 8); }, dataConsole(), "", 0,
+                     withoutTrack2});
     cases.push_back({"sector count 0 in the table track", [=] {
                          Image image = data;
                          image.tracks[0].sectors[0].count = 0;
@@ -187,12 +177,14 @@ std::vector<BadInput> badInputs()
                      },
                      dataConsole(), "", 0, shortSector2});
     cases.push_back({"data cut short by the end of the file in the table sector",
-                     [=] { return cut(d88::build(data), d88::sectorDataOffset(data, 0, 0) + 200); }, "", directoryFailed, 1, {}});
+                     [=] { return cutShort(d88::build(data), d88::sectorDataOffset(data, 0, 0) + 200); }, "",
+                     directoryFailed, 1, {}});
     // 100 bytes of sector 2 of track 2 arrive: copied, though not counted.
     Files cutInB03 = dataFiles();
     cutInB03["B03"] = shortB03(14 * 256 - 16 + 256 + 100);
     cases.push_back({"data cut short by the end of the file in a file",
-                     [=] { return cut(d88::build(data), d88::sectorDataOffset(data, 2, 1) + 100); }, dataConsole(), "", 0, cutInB03});
+                     [=] { return cutShort(d88::build(data), d88::sectorDataOffset(data, 2, 1) + 100); },
+                     dataConsole(), "", 0, cutInB03});
 
     {
         // A system disk whose sound driver area is the last thing in the file.
@@ -208,7 +200,7 @@ std::vector<BadInput> badInputs()
         files["PROG"] = system.soundDriver;
         std::fill(files["PROG"].begin() + (32 + 2) * 256 + 10, files["PROG"].end(), 0);
         cases.push_back({"data cut short by the end of the file in PROG",
-                         [=] { return cut(d88::build(image), d88::sectorDataOffset(image, 7, 2) + 10); },
+                         [=] { return cutShort(d88::build(image), d88::sectorDataOffset(image, 7, 2) + 10); },
                          expected::systemDisk + expected::soundDriver +
                              line("A00", 9, 1, 0, 1000),
                          "", 0, files});

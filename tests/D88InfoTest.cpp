@@ -7,18 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#ifndef D88INFO_EXE
-#error "D88INFO_EXE must name the built d88info"
-#endif
-
 using d88::Bytes;
 using d88::Image;
 using d88::TitleDisk;
 using testing_support::Json;
+using testing_support::Program;
 using testing_support::RunResult;
 using testing_support::TempDir;
-using testing_support::filesIn;
-using testing_support::runProcess;
+using d88::filesIn;
 
 namespace fs = std::filesystem;
 
@@ -42,11 +38,20 @@ protected:
         d88::writeFile(path, bytes);
         return path;
     }
+    // What d88info writes, with the line ends of its platform (CR LF on
+    // Windows, each one checked) turned into \n.
     RunResult info(const std::vector<std::string>& args)
     {
-        std::vector<std::string> argv = {D88INFO_EXE};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return runProcess(argv, dir.path());
+        RunResult result = d88info.run(args, dir.path());
+        result.out = lines(result.out);
+        result.err = lines(result.err);
+        return result;
+    }
+    std::string lines(const std::string& console)
+    {
+        const std::string text = d88info.fromConsole(console);
+        EXPECT_EQ(d88info.console(text), console) << "a line that does not end as the platform's lines do";
+        return text;
     }
     Json json(const std::string& path, int expectedStatus)
     {
@@ -62,7 +67,7 @@ protected:
     void expectExtractorAgrees(const std::string& path, const Json& report, const TitleDisk& disk)
     {
         TempDir out;
-        testing_support::Extractor::get().run({path, "-d"}, out.path());
+        Program::get().run({path, "-d"}, out.path());
         const auto written = filesIn(out.path());
         std::map<std::string, Bytes> originals;
         for (auto& [name, bytes] : d88::expectedFiles(disk))
@@ -89,6 +94,7 @@ protected:
         }
     }
 
+    const Program& d88info = Program::info();
     TempDir dir;
 };
 
@@ -155,13 +161,9 @@ TEST_F(D88InfoTest, MissingSectorInTheMiddleOfAFile)
 TEST_F(D88InfoTest, ImageCutShortByTheEndOfTheFile)
 {
     const TitleDisk disk = dataDisk();
-    Image image = d88::titleImage(disk);
-    for (int t = 3; t < 80; ++t)
-        image.tracks.erase(t);
-    Bytes bytes = d88::build(image);
+    const Image image = d88::titleImageUpTo(disk, 2);
     // Track 2 keeps 3 sectors and 100 bytes of its fourth.
-    bytes.resize(d88::trackOffset(image, 2) + 3 * 272 + 16 + 100);
-    const std::string path = write(bytes);
+    const std::string path = write(d88::cutShort(d88::build(image), d88::trackOffset(image, 2) + 3 * 272 + 16 + 100));
     const Json report = json(path, 2);
     const Json& b03 = report["images"][0]["titleDisk"]["files"][3];
     EXPECT_EQ(b03["verdict"].string, "short");
@@ -184,7 +186,7 @@ TEST_F(D88InfoTest, SystemDiskWithoutItsSecondTable)
     EXPECT_EQ(title["kind"].string, "system");
     EXPECT_EQ(report["extractorStopsAt"].integer(), 0);
     TempDir out;
-    EXPECT_EQ(testing_support::Extractor::get().run({path, "-d"}, out.path()).status, 1);
+    EXPECT_EQ(Program::get().run({path, "-d"}, out.path()).status, 1);
     EXPECT_TRUE(filesIn(out.path()).empty());
 }
 
@@ -293,6 +295,8 @@ namespace {
 
 TEST_F(D88InfoTest, EmptyFileWithAnOddPath)
 {
+    if (d88info.windows)
+        GTEST_SKIP() << "a Windows file name holds no double quote and no tab";
     const std::string path = (dir / "a \"quoted\"\tname.d88").string();
     d88::writeFile(path, {});
     const RunResult result = info({"--json", path});

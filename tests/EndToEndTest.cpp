@@ -14,7 +14,7 @@ using d88::TitleDisk;
 using testing_support::Extractor;
 using testing_support::RunResult;
 using testing_support::TempDir;
-using testing_support::filesIn;
+using d88::filesIn;
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 using d88::Bytes;
 using d88::Sector;
 using testing_support::TempDir;
-using testing_support::filesIn;
+using d88::filesIn;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 using testing_support::TempDir;
-using testing_support::filesIn;
+using d88::filesIn;
 
 namespace {
 

@@ -17,7 +17,7 @@ using testing_support::Json;
 using testing_support::Program;
 using testing_support::RunResult;
 using testing_support::TempDir;
-using testing_support::filesIn;
+using d88::filesIn;
 
 namespace fs = std::filesystem;
 
@@ -280,10 +280,12 @@ TEST_F(RepackTest, GrowStopsAtTheFirstUsedSector)
     // room runs to the end of sector 4 of track index 3 (addresses count
     // linear sectors, track index * 18 + sector number, of 256 bytes).
     const int32_t room = (3 * 18 + 5) * 256 - ((18 + 8) * 256 + 0xD0);
-    const RunResult info = testing_support::runProcess({D88INFO_EXE, "--json", in.string()}, dir.path());
+    const Program& d88info = Program::info();
+    const RunResult info = d88info.run({"--json", in.string()}, dir.path());
     EXPECT_EQ(Json::parse(info.out)["images"][0]["titleDisk"]["growRoom"].number, room);
-    const RunResult text = testing_support::runProcess({D88INFO_EXE, in.string()}, dir.path());
-    EXPECT_NE(text.out.find("\n  room for d88repack --grow: 8240 bytes after the last file\n"), std::string::npos)
+    const RunResult text = d88info.run({in.string()}, dir.path());
+    EXPECT_NE(text.out.find(d88info.console("\n  room for d88repack --grow: 8240 bytes after the last file\n")),
+              std::string::npos)
         << text.out;
 
     Files grown = files;

@@ -375,8 +375,7 @@ TEST_F(SectorReadsTest, WalkRunsOnIntoTheNextImage)
     Bytes bytes = d88::build({first, second});
     // Make the next image's header parse as one record of 688 - 16 bytes.
     bytes[firstBytes.size() + 4] = 200;
-    bytes[firstBytes.size() + 14] = 0xA0;
-    bytes[firstBytes.size() + 15] = 0x02;
+    d88::putLe16(bytes, firstBytes.size() + 14, 688 - 16);
     openBytes(bytes);
     ASSERT_TRUE(disk.selectImage(0));
     Bytes dest(256);

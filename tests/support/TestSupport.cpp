@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <csignal>
@@ -13,8 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if !defined(D88EXTRACT_EXE) || !defined(D88REPACK_EXE)
-#error "D88EXTRACT_EXE and D88REPACK_EXE must name the built executables"
+#if !defined(D88EXTRACT_EXE) || !defined(D88REPACK_EXE) || !defined(D88INFO_EXE)
+#error "D88EXTRACT_EXE, D88REPACK_EXE and D88INFO_EXE must name the built executables"
 #endif
 
 namespace testing_support {
@@ -34,19 +33,6 @@ TempDir::~TempDir()
     for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator(); it.increment(ignored))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);
-}
-
-std::map<std::string, d88::Bytes> filesIn(const fs::path& folder)
-{
-    std::map<std::string, d88::Bytes> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()] =
-            d88::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
 }
 
 std::string readText(const fs::path& file)
@@ -155,6 +141,12 @@ const Program& Program::repacker()
     return repack;
 }
 
+const Program& Program::info()
+{
+    static const Program report = programFrom("D88INFO_EXE", D88INFO_EXE);
+    return report;
+}
+
 RunResult Program::run(const std::vector<std::string>& args, const fs::path& cwd, const RunLimits& limits) const
 {
     std::vector<std::string> argv;
@@ -194,6 +186,17 @@ std::string Program::console(const std::string& text) const
         crlf += c;
     }
     return crlf;
+}
+
+std::string Program::fromConsole(const std::string& consoleText) const
+{
+    if (!windows)
+        return consoleText;
+    std::string text;
+    for (size_t i = 0; i < consoleText.size(); ++i)
+        if (!(consoleText[i] == '\r' && i + 1 < consoleText.size() && consoleText[i + 1] == '\n'))
+            text += consoleText[i];
+    return text;
 }
 
 }  // namespace testing_support

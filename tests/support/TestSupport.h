@@ -1,12 +1,9 @@
-// Helpers for the tests: private temporary folders, the files in a folder,
-// and running the built executable with its output captured.
+// Helpers for the tests: private temporary folders, texts, and running
+// the built executables with their output captured.
 #ifndef D88EXTRACT_TESTS_TESTSUPPORT_H
 #define D88EXTRACT_TESTS_TESTSUPPORT_H
 
-#include "D88Builder.h"
-
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -29,8 +26,6 @@ private:
     fs::path path_;
 };
 
-// Every regular file directly in folder, by name.
-std::map<std::string, d88::Bytes> filesIn(const fs::path& folder);
 std::string readText(const fs::path& file);
 
 // The Shift-JIS (code page 932) bytes of a UTF-8 text.
@@ -56,7 +51,7 @@ struct RunLimits {
 RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, const RunLimits& limits = {});
 
 // A program under test: the built executable, or the one named by an
-// environment variable (D88EXTRACT_EXE, D88REPACK_EXE), started through
+// environment variable (D88EXTRACT_EXE, D88REPACK_EXE, D88INFO_EXE), started through
 // D88EXTRACT_RUNNER when that is set (for example wine for a Windows build).
 struct Program {
     std::string program;
@@ -65,11 +60,13 @@ struct Program {
 
     static const Program& get();       // d88extract
     static const Program& repacker();  // d88repack
+    static const Program& info();      // d88info
     RunResult run(const std::vector<std::string>& args, const fs::path& cwd, const RunLimits& limits = {}) const;
     // The invocation name the program sees as its argv[0].
     std::string invocationName() const;
-    // A console text as the extractor writes it on its platform.
+    // A console text as the program writes it on its platform, and back.
     std::string console(const std::string& text) const;
+    std::string fromConsole(const std::string& consoleText) const;
 };
 
 using Extractor = Program;

@@ -87,6 +87,17 @@ public:
     // short sector ends the run and is not counted.
     int32_t readSectors(int track, int c, int h, int r, int n, uint8_t* dest, int32_t length);
 
+    // What a run read looks at, over bytes in memory: the position of every
+    // record header it walks through (16 bytes, fewer at the end of the
+    // bytes) and, for every sector it copies from, where that data lies and
+    // where in the run it lands. Returns what readSectors would.
+    struct RunTrace {
+        void (*header)(void* context, int64_t position);
+        void (*data)(void* context, int64_t position, int32_t length, int32_t runOffset);
+        void* context;
+    };
+    int32_t traceSectors(SectorId start, int32_t length, const RunTrace& trace);
+
     // Writes the ID (C, H, R, N) of each sector record of the track as 4
     // bytes into out, no more than length bytes; returns the bytes written.
     int32_t readTrackIds(int track, uint8_t* out, int32_t length);
@@ -118,6 +129,8 @@ private:
     bool isOpen() const { return file_ != nullptr || inMemory_; }
     void scanImages();
     bool walkRun(SectorId start, int32_t offset, const uint8_t* src, int32_t length, bool write, WriteFault& fault);
+    bool findRecord(const SectorId& id, SectorPlace& place, const RunTrace* trace);
+    int32_t runSectors(SectorId start, uint8_t* dest, int32_t length, const RunTrace* trace);
     bool trackStart(int track, int64_t& position);
     void loadTrackCopy(int64_t position);
     int32_t readAt(int64_t position, uint8_t* dest, int32_t length);

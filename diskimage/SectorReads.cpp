@@ -80,11 +80,18 @@ int32_t D88File::readFromFile(int64_t position, uint8_t* dest, int32_t length)
 
 bool D88File::findSector(int track, int c, int h, int r, int n, SectorPlace& place)
 {
+    return findRecord({track, c, h, r, n}, place, nullptr);
+}
+
+bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace* trace)
+{
     int64_t position = 0;
-    if (!trackStart(track, position))
+    if (!trackStart(id.track, position))
         return false;
     // The sector count is taken afresh from each record header.
     for (uint32_t i = 0;; ++i) {
+        if (trace != nullptr)
+            trace->header(trace->context, position);
         uint8_t record[recordHeaderSize];
         if (readAt(position, record, recordHeaderSize) != recordHeaderSize)
             return false;
@@ -93,7 +100,7 @@ bool D88File::findSector(int track, int c, int h, int r, int n, SectorPlace& pla
         const int32_t size = static_cast<int32_t>(readLe16(record + recordLengthOffset));
         if (count == 0)
             return false;
-        if (matches(record, c, h, r, n)) {
+        if (matches(record, id.c, id.h, id.r, id.n)) {
             place = {position, size};
             return true;
         }
@@ -122,16 +129,40 @@ D88File::SectorId D88File::nextInRun(SectorId id) const
 
 int32_t D88File::readSectors(int track, int c, int h, int r, int n, uint8_t* dest, int32_t length)
 {
-    if (n < 0 || n > maxSizeCode)
+    return runSectors({track, c, h, r, n}, dest, length, nullptr);
+}
+
+int32_t D88File::traceSectors(SectorId start, int32_t length, const RunTrace& trace)
+{
+    return inMemory_ ? runSectors(start, nullptr, length, &trace) : 0;
+}
+
+// A run read, or with no dest (bytes in memory only) its trace.
+int32_t D88File::runSectors(SectorId start, uint8_t* dest, int32_t length, const RunTrace* trace)
+{
+    if (start.n < 0 || start.n > maxSizeCode)
         return 0;
-    int32_t chunk = 128 << n;
+    int32_t chunk = 128 << start.n;
     int32_t total = 0;
     // A sector only counts when its ID matched, and IDs are bytes and track
     // indexes stay below 164, so the run's counters stay small.
-    for (SectorId id = {track, c, h, r, n}; total < length; id = nextInRun(id)) {
+    for (SectorId id = start; total < length; id = nextInRun(id)) {
         if (length - total < chunk)
             chunk = length - total;
-        if (readSector(id.track, id.c, id.h, id.r, id.n, dest + total, chunk) < chunk)
+        SectorPlace place{};
+        if (!findRecord(id, place, trace))
+            return total;
+        const int32_t wanted = place.length < chunk ? place.length : chunk;
+        int32_t got = 0;
+        if (wanted > 0 && dest != nullptr)
+            got = readAt(place.fileOffset, dest + total, wanted);
+        else if (wanted > 0)
+            got = place.fileOffset >= copyLength_ ? 0
+                  : copyLength_ - place.fileOffset < wanted ? static_cast<int32_t>(copyLength_ - place.fileOffset)
+                                                            : wanted;
+        if (trace != nullptr && got > 0)
+            trace->data(trace->context, place.fileOffset, got, total);
+        if (got < chunk)
             return total;
         total += chunk;
     }

@@ -1,5 +1,7 @@
 #include "Changed.h"
 
+#include "D88File.h"
+
 #include <map>
 
 namespace repack {
@@ -52,23 +54,40 @@ Refusal unknownName(const std::vector<Disk>& disks, const std::string& name)
     return made;
 }
 
-bool sameAsExtracted(const Lister& lister, const Bytes& bytes)
-{
-    const Disk& disk = *lister.disk;
-    if (lister.index < 0)
-        return disk.soundDriver.bytes == bytes;
-    const size_t index = static_cast<size_t>(lister.index);
-    const Extracted& now = disk.extracted[index];
-    // A file d88extract writes none of is handed back as an empty one.
-    return now.bytes ? *now.bytes == bytes : bytes.empty() && disk.files[index].length == 0;
-}
+// Compares handed files with what d88extract takes out, selecting each
+// image only once for a run of its files (handed files come in the order of
+// their names, so mostly a disk's files one after another).
+class Comparer {
+public:
+    explicit Comparer(D88File& image) : image_(image) {}
+
+    bool same(const Lister& lister, const Bytes& bytes)
+    {
+        const Disk& disk = *lister.disk;
+        if (selected_ != disk.image) {
+            image_.selectImage(disk.image);
+            selected_ = disk.image;
+        }
+        if (lister.index < 0)
+            return extract(image_, titledisk::soundDriverRun()).bytes == bytes;
+        const titledisk::FileEntry& entry = disk.files[static_cast<size_t>(lister.index)];
+        const Extracted now = extract(image_, titledisk::fileRun(entry));
+        // A file d88extract writes none of is handed back as an empty one.
+        return now.bytes ? *now.bytes == bytes : bytes.empty() && entry.length == 0;
+    }
+
+private:
+    D88File& image_;
+    int selected_ = -1;
+};
 
 }  // namespace
 
-std::set<std::string> changedFiles(const std::vector<Disk>& disks, const HandedFiles& handed,
+std::set<std::string> changedFiles(D88File& image, const std::vector<Disk>& disks, const HandedFiles& handed,
                                    std::vector<Refusal>& refusals)
 {
     const std::map<std::string, Lister> listers = findListers(disks);
+    Comparer comparer(image);
     std::set<std::string> changed;
     for (const auto& [name, bytes] : handed) {
         const auto found = listers.find(name);
@@ -76,7 +95,7 @@ std::set<std::string> changedFiles(const std::vector<Disk>& disks, const HandedF
             refusals.push_back(unknownName(disks, name));
             continue;
         }
-        if (sameAsExtracted(found->second, bytes))
+        if (comparer.same(found->second, bytes))
             continue;
         const Disk& disk = *found->second.disk;
         const std::vector<const Disk*> carriers = disksOfLetter(disks, disk.kind.letter);

@@ -12,9 +12,10 @@
 
 namespace repack {
 
-// The names of the changed files. A name no disk lists, and a changed file
-// of a disk that several images carry, are refused.
-std::set<std::string> changedFiles(const std::vector<Disk>& disks, const HandedFiles& handed,
+// The names of the changed files, compared with what d88extract takes out
+// of image. A name no disk lists, and a changed file of a disk that several
+// images carry, are refused.
+std::set<std::string> changedFiles(D88File& image, const std::vector<Disk>& disks, const HandedFiles& handed,
                                    std::vector<Refusal>& refusals);
 
 }  // namespace repack

@@ -10,27 +10,36 @@ namespace {
 
 using namespace titledisk;
 
-std::string compareFile(const std::string& where, const Extracted& got, const std::optional<Bytes>& wanted)
+std::string sizeWords(const std::optional<Bytes>& file)
 {
+    return file ? std::to_string(file->size()) + " bytes" : "no file";
+}
+
+// A written file must come out as its write's bytes; another one as it was.
+std::string checkFile(const std::string& where, const Plan& plan, const ExpectedFile& file, const Extracted& got)
+{
+    if (file.write < 0)
+        return digestOf(got) == file.digest ? "" : where + ": its bytes differ from those intended";
+    const std::optional<Bytes> wanted =
+        file.noFile ? std::nullopt : std::optional<Bytes>(plan.writes[static_cast<size_t>(file.write)].bytes);
     if (got.bytes == wanted)
         return "";
     if (got.bytes && wanted && got.bytes->size() == wanted->size())
         return where + ": its bytes differ from those intended";
-    return where + ": takes out " + (got.bytes ? std::to_string(got.bytes->size()) + " bytes" : "no file") +
-           ", not the " + (wanted ? std::to_string(wanted->size()) + " bytes" : "no file") + " intended";
+    return where + ": takes out " + sizeWords(got.bytes) + ", not the " + sizeWords(wanted) + " intended";
 }
 
-std::string checkDisk(D88File& out, const ExpectedDisk& disk)
+std::string checkDisk(D88File& out, const Plan& plan, const ExpectedDisk& disk)
 {
     DiskView view;
     viewDisk(out, disk.image, view);
     const std::string where = "image " + std::to_string(disk.image);
-    if (!view.readable() || view.found.kind.number != disk.kindNumber)
+    if (!view.readable() || view.found.kind.number != disk.kind.number)
         return where + ": the file table does not read as before";
     size_t next = 0;
     if (view.system()) {
         const std::string problem =
-            compareFile(where + ", PROG", extract(out, soundDriverRun()), disk.files.at(next++).bytes);
+            checkFile(where + ", PROG", plan, disk.files.at(next++), extract(out, soundDriverRun()));
         if (!problem.empty())
             return problem;
     }
@@ -41,7 +50,8 @@ std::string checkDisk(D88File& out, const ExpectedDisk& disk)
         const ExpectedFile& file = disk.files[next + static_cast<size_t>(j)];
         if (file.name != view.files[j].name)
             return where + ": lists " + view.files[j].name + " where " + file.name + " was intended";
-        const std::string problem = compareFile(where + ", " + file.name, extract(out, fileRun(view.files[j])), file.bytes);
+        const std::string problem =
+            checkFile(where + ", " + file.name, plan, file, extract(out, fileRun(view.files[j])));
         if (!problem.empty())
             return problem;
     }
@@ -56,9 +66,15 @@ std::string checkRepack(D88File& out, const Plan& plan)
         return "the written file holds " + std::to_string(out.imageCount()) + " images, not " +
                std::to_string(plan.imageCount);
     for (const ExpectedDisk& disk : plan.expected) {
-        const std::string problem = checkDisk(out, disk);
+        const std::string problem = checkDisk(out, plan, disk);
         if (!problem.empty())
             return problem;
+    }
+    if (plan.unreadableImage >= 0) {
+        DiskView view;
+        viewDisk(out, plan.unreadableImage, view);
+        if (view.readable())
+            return "image " + std::to_string(plan.unreadableImage) + ": a file table that did not read now does";
     }
     return "";
 }

@@ -1,5 +1,6 @@
-// The check made before anything is written: the patched bytes, walked as
-// d88extract walks them, must give every disk's files as the plan intends.
+// The check made once the plan's writes are made, before anything is
+// written out: the patched bytes, walked as d88extract walks them, must give
+// every disk's files as the plan intends.
 #ifndef D88EXTRACT_REPACK_CHECK_H
 #define D88EXTRACT_REPACK_CHECK_H
 

@@ -1,6 +1,7 @@
 #include "DiskRepack.h"
 
 #include "D88File.h"
+#include "Extracted.h"
 #include "Layout.h"
 
 namespace repack {
@@ -20,7 +21,7 @@ public:
     void run()
     {
         const size_t refusalsBefore = plan_.refusals.size();
-        plan_.expected.push_back({disk_.image, disk_.kind.number, {}});
+        plan_.expected.push_back({disk_.image, disk_.kind, {}, -1});
         image_.selectImage(disk_.image);
         if (disk_.system())
             repackSoundDriver();
@@ -43,7 +44,7 @@ public:
         putFiles(layout, table);
         if (layout.changes()) {
             const SectorId& at = disk_.system() ? systemTable : firstTable;
-            put("the file table", {at, systemArea, 0, tableSize}, Bytes(table, table + tableSize));
+            expected().tableWrite = put("the file table", {at, systemArea, 0, tableSize}, Bytes(table, table + tableSize));
         }
         if (plan_.refusals.size() == refusalsBefore && !items_.empty())
             plan_.changes.push_back({disk_.image, disk_.kind, items_, roomEnd - layout.dataEnd});
@@ -66,45 +67,48 @@ private:
     bool changed(const std::string& name) const { return changed_.count(name) > 0; }
     ExpectedDisk& expected() { return plan_.expected.back(); }
 
-    // Puts bytes into run; a missing or short sector is refused.
-    void put(const std::string& name, const FileRun& run, const Bytes& bytes)
+    // Plans to put bytes into run, and returns the write's index; a missing
+    // or short sector is refused (-1).
+    int put(const std::string& name, const FileRun& run, const Bytes& bytes)
     {
         D88File::WriteFault fault{};
-        if (!writeRun(image_, run, bytes.data(), static_cast<int32_t>(bytes.size()), fault))
+        if (!canWriteRun(image_, run, static_cast<int32_t>(bytes.size()), fault)) {
             refuseSector(name, fault);
+            return -1;
+        }
+        plan_.writes.push_back({disk_.image, disk_.kind, name, run, bytes});
+        return static_cast<int>(plan_.writes.size()) - 1;
     }
 
-    // Puts a file at a file-area position, never over a table or the sound
-    // driver. The write stops at the first sector it cannot use: a missing
-    // or short one, or a reserved one.
-    void putFile(const std::string& name, const Position& at, const Bytes& bytes)
+    // Plans to put a file at a file-area position, never over a table or
+    // the sound driver; -1 when refused. The write would stop at the first
+    // sector it cannot use: a missing or short one, or a reserved one.
+    int putFile(const std::string& name, const Position& at, const Bytes& bytes)
     {
         const FileRun run{at.sectorId(), fileArea, at.offset(), static_cast<int32_t>(bytes.size())};
         const int reserved = firstReservedSector(disk_.system(), at.address(), run.size);
-        if (reserved < 0) {
-            put(name, run, bytes);
-            return;
-        }
+        if (reserved < 0)
+            return put(name, run, bytes);
         D88File::WriteFault fault{};
         if (reserved > 0 && !canWriteRun(image_, run, reserved * sectorSize - run.offset, fault))
             refuseSector(name, fault);
         else
             refuse(Reason::reservedSector, name).sector = linearSector(at.address() / sectorSize + reserved);
+        return -1;
     }
 
     // Puts a changed PROG in place, with the sector range d88extract reads it with.
     void repackSoundDriver()
     {
-        expected().files.push_back({soundDriverName, disk_.soundDriver.bytes});
+        expected().files.push_back({soundDriverName, soundDriverRun()});
         if (!changed(soundDriverName))
             return;
         const Bytes& bytes = handed_.at(soundDriverName);
-        expected().files.back().bytes = bytes;
         if (bytes.size() != static_cast<size_t>(soundDriverSize)) {
             refuse(Reason::soundDriverSize, soundDriverName).bytes = static_cast<int64_t>(bytes.size());
             return;
         }
-        put(soundDriverName, soundDriverRun(), bytes);
+        expected().files.back().write = put(soundDriverName, soundDriverRun(), bytes);
         items_.push_back({ChangeItem::changed, soundDriverName, soundDriverName});
     }
 
@@ -146,16 +150,16 @@ private:
         movedFrom_ = -1;
     }
 
-    // Writes every file that changed or moves at its position in table.
+    // Plans the writes of every file that changed or moves, at its position
+    // in table.
     void putFiles(const FileLayout& layout, const uint8_t (&table)[tableSize])
     {
         const int count = static_cast<int>(disk_.files.size());
         for (int j = 0; j < count; ++j) {
             const FileEntry& entry = disk_.files[static_cast<size_t>(j)];
-            const Extracted& before = disk_.extracted[static_cast<size_t>(j)];
             const bool moves = layout.starts[j] != positionAt(disk_.table, j).address();
             const Position at = positionAt(table, j);
-            ExpectedFile file{entry.name, before.bytes};
+            ExpectedFile file{entry.name, fileRun(entry)};
             if (changed(entry.name)) {
                 closeMoved(j - 1);
                 const Bytes& bytes = handed_.at(entry.name);
@@ -163,22 +167,22 @@ private:
                 items_.push_back({difference == 0 ? ChangeItem::changed : ChangeItem::resized, entry.name, entry.name,
                                   difference});
                 // A file of length 0 from a sector boundary is no file.
-                file.bytes = bytes.empty() && at.offset() == 0 ? std::nullopt : std::optional<Bytes>(bytes);
-                putFile(entry.name, at, bytes);
+                file.noFile = bytes.empty() && at.offset() == 0;
+                file.write = putFile(entry.name, at, bytes);
+                file.run = file.write >= 0 ? plan_.writes[static_cast<size_t>(file.write)].run : file.run;
             } else if (moves) {
                 if (movedFrom_ < 0)
                     movedFrom_ = j;
                 // An empty file has no bytes to move; where it now starts
                 // decides whether d88extract writes it at all.
-                if (entry.length == 0) {
-                    file.bytes = at.offset() == 0 ? std::nullopt : std::optional<Bytes>(Bytes());
-                    putFile(entry.name, at, Bytes());
-                } else if (!before.complete) {
+                const Extracted before = entry.length == 0 ? Extracted{Bytes(), true} : extract(image_, fileRun(entry));
+                if (!before.complete) {
                     refuse(Reason::incompleteMove, entry.name).missing = !before.bytes;
                     continue;
-                } else {
-                    putFile(entry.name, at, *before.bytes);
                 }
+                file.noFile = entry.length == 0 && at.offset() == 0;
+                file.write = putFile(entry.name, at, *before.bytes);
+                file.run = file.write >= 0 ? plan_.writes[static_cast<size_t>(file.write)].run : file.run;
             } else {
                 closeMoved(j - 1);
             }

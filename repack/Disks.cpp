@@ -14,14 +14,8 @@ std::vector<Disk> readDisks(D88File& image)
         viewDisk(image, i, view);
         if (!view.readable())
             break;
-        Disk disk{i, view.found.kind, {}, {}, {}, {}};
+        Disk disk{i, view.found.kind, {}, std::vector<FileEntry>(view.files, view.files + view.fileCount)};
         std::copy(std::begin(view.table), std::end(view.table), std::begin(disk.table));
-        if (disk.system())
-            disk.soundDriver = extract(image, soundDriverRun());
-        for (int j = 0; j < view.fileCount; ++j) {
-            disk.files.push_back(view.files[j]);
-            disk.extracted.push_back(extract(image, fileRun(view.files[j])));
-        }
         disks.push_back(std::move(disk));
     }
     return disks;

@@ -1,6 +1,5 @@
 // The disks a repack works on: every image d88extract reaches, with its
-// table and what d88extract writes of each file before anything is
-// patched (files that move are written from these copies).
+// table and the files it lists.
 #ifndef D88EXTRACT_REPACK_DISKS_H
 #define D88EXTRACT_REPACK_DISKS_H
 
@@ -17,8 +16,6 @@ struct Disk {
     titledisk::DiskKind kind;
     uint8_t table[titledisk::tableSize];
     std::vector<titledisk::FileEntry> files;
-    std::vector<Extracted> extracted;  // one per file
-    Extracted soundDriver;             // on the system disk
 
     bool system() const { return kind.number == 0; }
 };

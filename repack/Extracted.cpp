@@ -18,4 +18,15 @@ Extracted extract(D88File& disk, const titledisk::FileRun& run)
     return result;
 }
 
+uint64_t digestOf(const Extracted& file)
+{
+    uint64_t hash = 14695981039346656037u;
+    const auto add = [&hash](uint8_t byte) { hash = (hash ^ byte) * 1099511628211u; };
+    add(file.bytes ? 1 : 0);
+    if (file.bytes)
+        for (const uint8_t byte : *file.bytes)
+            add(byte);
+    return hash;
+}
+
 }  // namespace repack

@@ -16,6 +16,11 @@ struct Extracted {
 
 Extracted extract(D88File& disk, const titledisk::FileRun& run);
 
+// A 64-bit FNV-1a digest of what d88extract writes: whether it writes a
+// file, and its bytes. It tells a file that stayed as it was from one that
+// changed without keeping a copy of it.
+uint64_t digestOf(const Extracted& file);
+
 }  // namespace repack
 
 #endif

@@ -1,13 +1,15 @@
 // The repack plan: which handed files differ from what d88extract writes,
-// where every file of their disks goes, and the bytes patched in place to
-// put them there, or why that cannot be done.
+// where every file of their disks goes, and the writes that put them there,
+// or why that cannot be done. Nothing is written while planning.
 #ifndef D88EXTRACT_REPACK_PLAN_H
 #define D88EXTRACT_REPACK_PLAN_H
 
+#include "DiskView.h"
 #include "HandedFiles.h"
 #include "Refusal.h"
 #include "Wording.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,28 +22,47 @@ struct Options {
     bool grow = false;  // use the filler sectors after a disk's last file
 };
 
-// A file as d88extract must take it out of the patched bytes.
+// Bytes to put into a run of sectors of one image: a file, PROG or a table.
+struct Write {
+    int image;
+    titledisk::DiskKind kind;
+    std::string name;  // the file's name, "PROG" or "the file table"
+    titledisk::FileRun run;
+    Bytes bytes;
+};
+
+// A file as d88extract must take it out of the written image: the bytes of a
+// write, or unchanged.
 struct ExpectedFile {
     std::string name;
-    std::optional<Bytes> bytes;  // none: d88extract writes no file
+    titledisk::FileRun run;  // where d88extract reads it from in the written image
+    int write = -1;        // index into Plan::writes; -1: not written
+    bool noFile = false;   // written, but d88extract writes no file for it (length 0 from a sector boundary)
+    uint64_t digest = 0;   // not written: the digest of what d88extract reads for it now
 };
 
 struct ExpectedDisk {
     int image;
-    int kindNumber;
+    titledisk::DiskKind kind;
     std::vector<ExpectedFile> files;  // PROG first on the system disk
+    int tableWrite = -1;              // index into Plan::writes of the new table
 };
 
 struct Plan {
     int imageCount = 0;
+    int unreadableImage = -1;           // the image where d88extract stops, if it does
     std::vector<DiskChange> changes;    // one per disk that changes
     std::vector<Refusal> refusals;      // empty when the edit can be made
+    std::vector<Write> writes;
+    bool changesBytes = false;          // a write gives a byte another value (set by refuseSharedBytes)
     std::vector<ExpectedDisk> expected; // every disk d88extract reaches
 };
 
-// image is open writable on IN's bytes, which the plan patches in place; the
-// patched bytes are to be written only when no refusal was made.
+// Plans the repack of the bytes image is open on (writable).
 Plan planRepack(D88File& image, const HandedFiles& handed, const Options& options);
+
+// Carries out the plan's writes in place; false if one cannot be made.
+bool writePlan(D88File& image, const Plan& plan);
 
 }  // namespace repack
 

@@ -22,19 +22,24 @@ enum class Reason {
     noRoom,               // the files from this one on do not fit
     positionOffTheDisk,   // a table position would fall on track index 80 or beyond
     incompleteMove,       // a file that must move is not on the disk in full
+    sharedBytes,          // the writes would change bytes that another lookup reads
 };
 
 struct Refusal {
     Reason reason;
     int image = -1;                 // -1 with noSuchDisk
     titledisk::DiskKind kind{0, 'A'};
-    std::string file;               // the file's name ("the file table" for the table)
+    std::string file;               // the file's name ("the file table" for the table), or names in runs
     int64_t bytes = 0;              // a file's size, or the room missing
     titledisk::SectorId sector{};   // reservedSector, badSector
     bool missing = false;           // badSector: missing, not short; incompleteMove: unreadable, not short
     bool grow = false;              // noRoom: --grow was given
     std::string listed;             // notListed: the names the table lists ("B00..B11", "no files")
     std::vector<int> images;        // severalDisks: the images that carry the disk
+    std::string reader;             // sharedBytes: what reads the bytes ("image 0's A17..A19", "image 2's header")
+    size_t readers = 1;             // sharedBytes: how many it names
+    bool header = false;            // sharedBytes: the reader is an image header
+    bool sameImage = false;         // sharedBytes: the reader is of the writer's own image
 };
 
 }  // namespace repack

@@ -2,6 +2,7 @@
 
 #include "Check.h"
 #include "D88File.h"
+#include "Sharing.h"
 
 namespace repack {
 
@@ -27,7 +28,9 @@ Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options,
     Outcome outcome{written, std::move(in), "", ""};
     D88File image;
     image.openWritable(outcome.image.data(), outcome.image.size());
-    const Plan plan = planRepack(image, handed, options);
+    Plan plan = planRepack(image, handed, options);
+    if (plan.refusals.empty())
+        refuseSharedBytes(image, outcome.image.data(), plan);
     if (!plan.refusals.empty()) {
         for (const Refusal& refusal : plan.refusals)
             outcome.err += "d88repack: " + describe(refusal) + "\n";
@@ -37,7 +40,9 @@ Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options,
         return outcome;
     }
     outcome.out = summary(plan, handed.size(), names);
-    const std::string problem = checkRepack(image, plan);
+    const std::string problem = !writePlan(image, plan) ? "a planned write could not be made"
+                                : !plan.changesBytes   ? ""
+                                                       : checkRepack(image, plan);
     if (!problem.empty()) {
         outcome.err = "d88repack: internal error: the written file does not read back as intended: " + problem + "\n";
         outcome.status = internalError;

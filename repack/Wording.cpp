@@ -30,7 +30,34 @@ std::string describeItem(const ChangeItem& item)
     return "";
 }
 
+// The place in the table of a name like "B03", or -1.
+int fileNumber(const std::string& name)
+{
+    if (name.size() != 3 || name[1] < '0' || name[1] > '9' || name[2] < '0' || name[2] > '9')
+        return -1;
+    return (name[1] - '0') * 10 + (name[2] - '0');
+}
+
+bool follows(const std::string& name, const std::string& before)
+{
+    const int number = fileNumber(name);
+    return number > 0 && name[0] == before[0] && fileNumber(before) == number - 1;
+}
+
 }  // namespace
+
+std::string nameRuns(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (size_t i = 0; i < names.size();) {
+        size_t last = i;
+        while (last + 1 < names.size() && follows(names[last + 1], names[last]))
+            ++last;
+        joined += (joined.empty() ? "" : ", ") + (last == i ? names[i] : names[i] + ".." + names[last]);
+        i = last + 1;
+    }
+    return joined;
+}
 
 std::string byteCount(int64_t value, bool sign)
 {
@@ -85,6 +112,10 @@ std::string describe(const Refusal& refusal)
                (refusal.grow ? "" : " (--grow adds the unused sectors after the last file)");
     case Reason::positionOffTheDisk:
         return where + "no room: a file table position would fall on track index 80 or beyond";
+    case Reason::sharedBytes:
+        return where.substr(0, where.size() - 2) + " would change " + (refusal.header ? "" : "bytes that ") +
+               refusal.reader + (refusal.header ? "" : refusal.readers == 1 ? " reads" : " read") + ": " +
+               (refusal.sameImage ? "the sector records of this disk overlap" : "the images of this D88 file overlap");
     case Reason::incompleteMove:
         return where + "must move, but the disk does not deliver it in full (" +
                (refusal.missing ? "unreadable" : "short") + "), so its bytes cannot be moved";

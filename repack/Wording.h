@@ -24,6 +24,10 @@ std::string diskName(int image, const titledisk::DiskKind& kind);
 
 std::string describe(const Refusal& refusal);
 
+// Names joined by ", ", consecutive ones of a disk as "FIRST..LAST":
+// "PROG, B03..B11, B14".
+std::string nameRuns(const std::vector<std::string>& names);
+
 // One item of a disk's change line.
 struct ChangeItem {
     enum Kind { changed, resized, moved } kind;

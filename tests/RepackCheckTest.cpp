@@ -4,6 +4,7 @@
 #include "D88Builder.h"
 #include "D88File.h"
 #include "Plan.h"
+#include "Sharing.h"
 #include "TitleDisk.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,10 @@ TEST(RepackCheckTest, FindsAByteThatDidNotLandWhereIntended)
 
     repack::HandedFiles handed;
     handed["D01"] = d88::Bytes(250, 0x77);
-    const repack::Plan plan = repack::planRepack(in, handed, {});
+    repack::Plan plan = repack::planRepack(in, handed, {});
+    repack::refuseSharedBytes(in, patched.data(), plan);
     ASSERT_TRUE(plan.refusals.empty());
+    ASSERT_TRUE(repack::writePlan(in, plan));
     const auto check = [&](d88::Bytes bytes) {
         D88File out;
         out.openBytes(bytes.data(), bytes.size());

@@ -21,6 +21,12 @@ int32_t readRun(D88File& disk, const FileRun& run, uint8_t* dest, int32_t length
     return disk.readSectors(at.track, at.c, at.h, at.r, at.n, dest, length);
 }
 
+int32_t traceRun(D88File& disk, const FileRun& run, int32_t length, const D88File::RunTrace& trace)
+{
+    disk.setSectorRange(run.range.first, run.range.last);
+    return disk.traceSectors(run.start, length, trace);
+}
+
 int32_t extractionEnd(int32_t offset, int32_t size)
 {
     if (offset < 0 || size < 0 || offset >= extractionBufferSize)

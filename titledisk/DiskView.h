@@ -27,6 +27,10 @@ FileRun fileRun(const FileEntry& file);
 // skipped), as readSectors delivers them.
 int32_t readRun(D88File& disk, const FileRun& run, uint8_t* dest, int32_t length);
 
+// Traces length bytes of the run as readRun reads them (over bytes in
+// memory; see D88File::traceSectors).
+int32_t traceRun(D88File& disk, const FileRun& run, int32_t length, const D88File::RunTrace& trace);
+
 // Files are read into a buffer of one whole file area. A file is read up to
 // offset + size bytes but never past that buffer, and cut at its end;
 // returns where the read ends, or -1 when the offset lies outside it (or

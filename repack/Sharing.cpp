@@ -1,0 +1,210 @@
+#include "Sharing.h"
+
+#include "D88File.h"
+#include "Extracted.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace repack {
+
+namespace {
+
+using namespace titledisk;
+
+// What a lookup looks at: a record header it walks through (fileIndex -1),
+// or bytes it takes for its file, landing at fileIndex.
+struct Piece {
+    int64_t position;
+    int32_t length;
+    int32_t fileIndex;
+};
+
+struct Tracer {
+    int32_t offset;  // the run's bytes before it are not the file's
+    std::vector<Piece> pieces;
+
+    static void header(void* context, int64_t position)
+    {
+        static_cast<Tracer*>(context)->pieces.push_back({position, D88File::recordHeaderSize, -1});
+    }
+    static void data(void* context, int64_t position, int32_t length, int32_t runOffset)
+    {
+        Tracer& tracer = *static_cast<Tracer*>(context);
+        const int32_t skip = std::max(0, tracer.offset - runOffset);
+        if (skip < length)
+            tracer.pieces.push_back({position + skip, length - skip, runOffset + skip - tracer.offset});
+    }
+};
+
+// The pieces of the run as d88extract reads the file.
+std::vector<Piece> trace(D88File& image, const FileRun& run)
+{
+    Tracer tracer{run.offset, {}};
+    const int32_t end = extractionEnd(run.offset, run.size);
+    if (end >= 0)
+        traceRun(image, run, end, {Tracer::header, Tracer::data, &tracer});
+    return tracer.pieces;
+}
+
+// Bytes a write gives a new value: [start, end), landing at fileIndex of
+// the write's run.
+struct Change {
+    int64_t start, end;
+    int write;
+    int32_t fileIndex;
+};
+
+// One lookup of d88extract's walk over the written image.
+struct Reader {
+    int image;
+    std::string what;  // "A17", "PROG", "file table", "header"
+    int ownWrite;      // the write that gives it its bytes, or -1
+};
+
+class SharingCheck {
+public:
+    SharingCheck(D88File& image, const uint8_t* bytes, Plan& plan) : image_(image), bytes_(bytes), plan_(plan) {}
+
+    void run()
+    {
+        findChanges();
+        plan_.changesBytes = !changes_.empty();
+        if (changes_.empty())
+            return;
+        for (int i = 0; i < plan_.imageCount; ++i)
+            check({{image_.imageOffset(i), D88File::headerSize, -1}}, {i, "header", -1});
+        for (ExpectedDisk& disk : plan_.expected)
+            checkDisk(disk);
+        if (plan_.unreadableImage >= 0) {
+            image_.selectImage(plan_.unreadableImage);
+            checkTables(plan_.unreadableImage, false, -1);
+        }
+        refuse();
+    }
+
+private:
+    void findChanges()
+    {
+        for (size_t w = 0; w < plan_.writes.size(); ++w) {
+            const Write& write = plan_.writes[w];
+            image_.selectImage(write.image);
+            for (const Piece& piece : trace(image_, write.run)) {
+                if (piece.fileIndex < 0)
+                    continue;
+                // Only the bytes that take another value count.
+                for (int32_t k = 0; k < piece.length;) {
+                    const auto differs = [&](int32_t at) {
+                        return bytes_[piece.position + at] != write.bytes[static_cast<size_t>(piece.fileIndex + at)];
+                    };
+                    if (!differs(k)) {
+                        ++k;
+                        continue;
+                    }
+                    const int32_t first = k;
+                    while (k < piece.length && differs(k))
+                        ++k;
+                    changes_.push_back({piece.position + first, piece.position + k, static_cast<int>(w),
+                                        piece.fileIndex + first});
+                }
+            }
+        }
+        std::sort(changes_.begin(), changes_.end(), [](const Change& a, const Change& b) { return a.start < b.start; });
+        for (const Change& change : changes_)
+            longest_ = std::max(longest_, change.end - change.start);
+    }
+
+    // Every change inside a piece that does not come from the reader's own
+    // write at the very place where the reader takes that byte.
+    void check(const std::vector<Piece>& pieces, const Reader& reader)
+    {
+        for (const Piece& piece : pieces) {
+            const int64_t end = piece.position + piece.length;
+            auto it = std::lower_bound(changes_.begin(), changes_.end(), piece.position - longest_,
+                                       [](const Change& change, int64_t at) { return change.start < at; });
+            for (; it != changes_.end() && it->start < end; ++it) {
+                if (it->end <= piece.position)
+                    continue;
+                const bool own = piece.fileIndex >= 0 && it->write == reader.ownWrite &&
+                                 it->fileIndex - it->start == piece.fileIndex - piece.position;
+                if (!own)
+                    shared_.insert({it->write, reader.image, reader.what});
+            }
+        }
+    }
+
+    void checkTables(int image, bool system, int tableWrite)
+    {
+        const FileRun first{firstTable, systemArea, 0, tableSize};
+        const FileRun second{systemTable, systemArea, 0, tableSize};
+        // On the system disk the table at track index 48 is the one rewritten.
+        check(trace(image_, first), {image, "file table", system ? -1 : tableWrite});
+        if (system)
+            check(trace(image_, second), {image, "file table", tableWrite});
+    }
+
+    void checkDisk(ExpectedDisk& disk)
+    {
+        image_.selectImage(disk.image);
+        checkTables(disk.image, disk.kind.number == 0, disk.tableWrite);
+        for (ExpectedFile& file : disk.files) {
+            check(trace(image_, file.run), {disk.image, file.name, file.write});
+            if (file.write < 0)
+                file.digest = digestOf(extract(image_, file.run));
+        }
+    }
+
+    void refuse()
+    {
+        // One refusal for each disk that writes and disk that reads there,
+        // naming the files of both sides.
+        struct Sides {
+            std::vector<std::string> writers, readers;
+        };
+        std::map<std::tuple<int, int, bool>, Sides> byDisks;
+        const auto add = [](std::vector<std::string>& names, const std::string& name) {
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        };
+        for (const auto& [write, image, what] : shared_) {
+            const Write& writer = plan_.writes[static_cast<size_t>(write)];
+            Sides& sides = byDisks[{writer.image, image, what == "header"}];
+            add(sides.writers, writer.name);
+            add(sides.readers, what);
+        }
+        for (auto& [key, sides] : byDisks) {
+            std::sort(sides.readers.begin(), sides.readers.end());
+            const auto& [writerImage, readerImage, header] = key;
+            const Write& writer = *std::find_if(plan_.writes.begin(), plan_.writes.end(),
+                                                [&](const Write& w) { return w.image == writerImage; });
+            Refusal made;
+            made.reason = Reason::sharedBytes;
+            made.image = writerImage;
+            made.kind = writer.kind;
+            made.file = nameRuns(sides.writers);
+            made.header = header;
+            made.reader = "image " + std::to_string(readerImage) + "'s " + nameRuns(sides.readers);
+            made.readers = sides.readers.size();
+            made.sameImage = readerImage == writerImage;
+            plan_.refusals.push_back(made);
+        }
+    }
+
+    D88File& image_;
+    const uint8_t* bytes_;
+    Plan& plan_;
+    std::vector<Change> changes_;
+    int64_t longest_ = 0;
+    std::set<std::tuple<int, int, std::string>> shared_;  // write, reader's image, reader
+};
+
+}  // namespace
+
+void refuseSharedBytes(D88File& image, const uint8_t* bytes, Plan& plan)
+{
+    SharingCheck(image, bytes, plan).run();
+}
+
+}  // namespace repack

@@ -1,0 +1,125 @@
+// Damaged images whose sector records lie inside other records: a repack
+// that would change bytes another lookup reads is refused, naming both
+// sides, instead of writing a file whose other files change with it.
+#include "D88Builder.h"
+#include "D88File.h"
+#include "DiskView.h"
+#include "Extracted.h"
+#include "Repack.h"
+#include "TitleDisk.h"
+
+#include <gtest/gtest.h>
+
+using d88::Bytes;
+
+namespace {
+
+// A record header as the D88 format lays it out, for planting inside data.
+Bytes recordHeader(uint8_t c, uint8_t h, uint8_t r, uint16_t count, uint16_t length)
+{
+    Bytes header(16, 0);
+    header[0] = c;
+    header[1] = h;
+    header[2] = r;
+    header[3] = 1;
+    d88::putLe16(header, 4, count);
+    d88::putLe16(header, 14, length);
+    return header;
+}
+
+// What d88extract writes for each file of image, by name.
+repack::HandedFiles extracted(const Bytes& bytes)
+{
+    D88File disk;
+    disk.openBytes(bytes.data(), bytes.size());
+    repack::HandedFiles files;
+    titledisk::DiskView view;
+    for (int i = 0; i < disk.imageCount(); ++i) {
+        titledisk::viewDisk(disk, i, view);
+        for (int j = 0; j < view.fileCount; ++j)
+            files[view.files[j].name] = *repack::extract(disk, titledisk::fileRun(view.files[j])).bytes;
+    }
+    return files;
+}
+
+repack::Outcome repackWith(const Bytes& bytes, const repack::HandedFiles& handed)
+{
+    return repack::repackBytes(bytes, handed, {}, {"in.d88", "FILES", 0});
+}
+
+TEST(SharedBytesTest, ATrackThatStartsInsideAFileOfTheSameDisk)
+{
+    // B00 fills track index 1 and sectors 1..6 of track index 2; B01 goes on
+    // from there over track index 3.
+    const d88::TitleDisk disk = d88::randomDisk(3, {6000, 6000}, 5);
+    d88::Image image = d88::titleImageUpTo(disk, 4);
+    const Bytes sane = d88::build(image);
+    // Track index 3 is made to start inside the data of sector 5 of track
+    // index 2, where B00's bytes hold a record header of sector 1 of
+    // cylinder 1, side 1 and its data: B01 reads it there.
+    Bytes& sector5 = image.tracks[2].sectors[4].data;
+    const Bytes planted = recordHeader(1, 1, 1, 1, 200);
+    std::copy(planted.begin(), planted.end(), sector5.begin());
+    image.trackOffsets[3] = static_cast<uint32_t>(d88::sectorDataOffset(image, 2, 4));
+    const Bytes damaged = d88::build(image);
+
+    // B00 with a byte changed that B01 reads as the data of its sector.
+    const auto edited = [](const Bytes& bytes) {
+        repack::HandedFiles handed = extracted(bytes);
+        handed.at("B00")[(2 * 18 + 5 - (1 * 18 + 1)) * 256 + 16 + 5] ^= 0xFF;
+        return handed;
+    };
+    EXPECT_EQ(repackWith(sane, edited(sane)).status, repack::written);
+    const repack::Outcome outcome = repackWith(damaged, edited(damaged));
+    EXPECT_EQ(outcome.status, repack::refused);
+    EXPECT_EQ(outcome.err, "d88repack: image 0, data disk 1 (B): B00 would change bytes that image 0's B01 reads: "
+                           "the sector records of this disk overlap\nd88repack: nothing written\n");
+    EXPECT_TRUE(outcome.image.empty());
+}
+
+TEST(SharedBytesTest, ARecordLengthThatRunsIntoTheNextImage)
+{
+    // Image 0, data disk 1: B00 ends in sector 2 of track index 3. Image 1,
+    // data disk 2: C00 from sector 1 of track index 1.
+    const d88::TitleDisk first = d88::randomDisk(3, {9500}, 6);
+    const d88::TitleDisk second = d88::randomDisk(4, {3000}, 7);
+    d88::Image image0 = d88::titleImageUpTo(first, 3);
+    d88::Image image1 = d88::titleImageUpTo(second, 2);
+    // In C00's bytes, sector 3 of track index 1 starts with a record header
+    // of sector 2 of cylinder 1, side 1 ...
+    const Bytes planted = recordHeader(1, 1, 2, 1, 256);
+    std::copy(planted.begin(), planted.end(), image1.tracks[1].sectors[2].data.begin());
+    // ... which image 0's track index 3 reaches: its sector 1 claims two
+    // records in the track and a data length that ends right there.
+    d88::Sector& sector1 = image0.tracks[3].sectors[0];
+    sector1.count = 2;
+    image0.tracks[3].sectors.resize(1);
+    const size_t image1Start = d88::build(image0).size();
+    const size_t plantedAt = image1Start + d88::sectorDataOffset(image1, 1, 2);
+    sector1.dataLength = static_cast<uint16_t>(plantedAt - d88::sectorDataOffset(image0, 3, 0));
+    const Bytes bytes = d88::build({image0, image1});
+
+    repack::HandedFiles handed = extracted(bytes);
+    ASSERT_EQ(handed.at("B00").size(), 9500u);
+    // A byte of C00 that B00 takes as its last bytes.
+    handed["C00"][2 * 256 + 16 + 3] ^= 0xFF;
+    const repack::Outcome outcome = repackWith(bytes, handed);
+    EXPECT_EQ(outcome.status, repack::refused);
+    EXPECT_EQ(outcome.err, "d88repack: image 1, data disk 2 (C): C00 would change bytes that image 0's B00 reads: "
+                           "the images of this D88 file overlap\nd88repack: nothing written\n");
+}
+
+TEST(SharedBytesTest, FilesHandedBackAsTheyAreWriteNothing)
+{
+    // Every file handed back as it is: nothing is written, and the output is
+    // IN byte for byte, also where records overlap.
+    const d88::TitleDisk disk = d88::randomDisk(3, {6000, 6000}, 5);
+    d88::Image image = d88::titleImageUpTo(disk, 4);
+    image.trackOffsets[3] = static_cast<uint32_t>(d88::sectorDataOffset(image, 2, 4));
+    const Bytes bytes = d88::build(image);
+    const repack::Outcome outcome = repackWith(bytes, extracted(bytes));
+    EXPECT_EQ(outcome.status, repack::written);
+    EXPECT_EQ(outcome.image, bytes);
+}
+
+}  // namespace

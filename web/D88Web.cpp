@@ -1,49 +1,89 @@
-// The C interface of the web page's WebAssembly module. Every call works on
-// files in Emscripten's in-memory file system and writes to standard output
-// and standard error, which the page captures byte for byte: the same code
-// as d88info --json, d88extract and d88repack, behind one small seam.
+// The C interface of the web page's WebAssembly module: the library calls
+// under d88info --json, d88extract and d88repack, over the chosen D88 file's
+// bytes in the module's memory. Each call writes to standard output and
+// standard error exactly what the command line prints, which the page
+// captures byte for byte. Only d88extract's output files go through
+// Emscripten's in-memory file system, because d88extract writes files.
 #include "D88File.h"
 #include "DiskView.h"
 #include "HandedFiles.h"
-#include "RepackRun.h"
+#include "Repack.h"
 #include "Report.h"
 #include "Run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
+// The chosen D88 file. Its bytes come from malloc and are the module's
+// until the next file replaces them.
+struct CurrentFile {
+    std::string name;
+    uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+CurrentFile current;
+
+// The reader needs an address even for an empty file.
+const uint8_t noBytes[1] = {};
+
+void openCurrent(D88File& disk)
+{
+    disk.openBytes(current.bytes != nullptr ? current.bytes : noBytes, current.size);
+}
+
 uint8_t fileBuffer[titledisk::extractionBufferSize];
+
+// The files handed in for the next repack, and the names among them that
+// are not the title's; both are used up by the repack.
+repack::HandedFiles handed;
+int ignoredNames = 0;
+
+// OUT's bytes of the last repack that wrote, until they are released.
+repack::Bytes output;
 
 }  // namespace
 
 extern "C" {
 
-// d88info --json on the D88 file at path; returns its exit status.
-int d88_report(const char* path)
+// Makes size bytes at bytes (from malloc; the module frees them) the current
+// D88 file, called name; frees the previous one's bytes and forgets any
+// files handed in for it.
+void d88_open(const char* name, uint8_t* bytes, size_t size)
+{
+    std::free(current.bytes);
+    current = CurrentFile{name, bytes, size};
+    handed.clear();
+    ignoredNames = 0;
+}
+
+// d88info --json on the current file, which it names by its name; returns
+// the exit status.
+int d88_report()
 {
     D88File disk;
-    int status = 1;
-    if (disk.open(path)) {
-        info::ReportOptions options;
-        options.json = true;
-        status = info::writeReport(disk, path, options);
-    }
+    openCurrent(disk);
+    info::ReportOptions options;
+    options.json = true;
+    const int status = info::writeReport(disk, current.name.c_str(), options);
     std::fflush(stdout);
     return status;
 }
 
-// d88extract on path, run in folder (which must be empty), which is left
-// again afterwards even when the run stopped inside "FILES".
-int d88_extract(const char* path, const char* folder)
+// d88extract on the current file, run in folder (which must be empty): its
+// files land in folder/FILES. The working directory is "/" again afterwards.
+int d88_extract(const char* folder)
 {
     if (chdir(folder) != 0)
         return -1;
-    const char* argv[] = {"d88extract", path, nullptr};
-    const int status = runExtractor(2, argv);
+    D88File disk;
+    openCurrent(disk);
+    const int status = extractImages(disk, true);
     std::fflush(stdout);
     chdir("/");
     return status;
@@ -52,11 +92,12 @@ int d88_extract(const char* path, const char* folder)
 // The bytes d88extract writes for the file name of image (a table file, or
 // PROG), into a buffer whose address d88_file_data gives. The length, or -1
 // when d88extract writes no such file from that image.
-int d88_read_file(const char* path, int image, const char* name)
+int d88_read_file(int image, const char* name)
 {
     using namespace titledisk;
     D88File disk;
-    if (!disk.open(path) || image < 0 || image >= disk.imageCount())
+    openCurrent(disk);
+    if (image < 0 || image >= disk.imageCount())
         return -1;
     DiskView view;
     viewDisk(disk, image, view);
@@ -87,21 +128,57 @@ const uint8_t* d88_file_data()
     return fileBuffer;
 }
 
-// d88repack in folder -o out, with --grow when grow is not 0; returns its
-// exit status. out is a new name each time: --force only lets the rename
-// replace without a hard link, which the in-memory file system lacks.
-int d88_repack(const char* in, const char* folder, const char* out, int grow)
+// Hands one file to the next repack, copying its size bytes. 1 when it is
+// taken (PROG, A00..E83), 0 when its name is another one, which the summary
+// counts as ignored, as d88repack counts such names in FOLDER.
+int d88_hand_file(const char* name, const uint8_t* bytes, size_t size)
 {
-    const char* argv[] = {"d88repack", in, folder, "-o", out, "--force", "--grow", nullptr};
-    const int status = runRepack(grow ? 7 : 6, argv);
-    std::fflush(stdout);
-    return status;
+    if (!repack::isTitleFileName(name)) {
+        ++ignoredNames;
+        return 0;
+    }
+    handed[name].assign(bytes, bytes + size);
+    return 1;
 }
 
-// 1 for the names d88repack takes (PROG, A00..E83), 0 for others.
-int d88_is_title_name(const char* name)
+// d88repack on the current file with the handed files as the folder FILES,
+// with --grow when grow is not 0; returns its exit status. On 0 it prints
+// the "wrote" line d88repack adds once it has written out, and OUT's bytes
+// wait at d88_output_data until d88_release_output.
+int d88_repack(int grow, const char* out)
 {
-    return repack::isTitleFileName(name) ? 1 : 0;
+    output.clear();
+    repack::Options options;
+    options.grow = grow != 0;
+    const repack::Names names{current.name, "FILES", ignoredNames};
+    repack::Bytes in(current.bytes, current.bytes + current.size);
+    repack::Outcome outcome = repack::repackBytes(std::move(in), handed, options, names);
+    handed.clear();
+    ignoredNames = 0;
+    std::fputs(outcome.out.c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(outcome.err.c_str(), stderr);
+    if (outcome.status == repack::written) {
+        output = std::move(outcome.image);
+        std::printf("wrote %s\n", out);
+    }
+    std::fflush(stdout);
+    return outcome.status;
+}
+
+const uint8_t* d88_output_data()
+{
+    return output.data();
+}
+
+size_t d88_output_size()
+{
+    return output.size();
+}
+
+void d88_release_output()
+{
+    repack::Bytes().swap(output);
 }
 
 }  // extern "C"

@@ -1,6 +1,8 @@
-// The page's worker: runs the tools' WebAssembly module over Emscripten's
-// in-memory file system, so that large D88 files never freeze the page.
-// Each message gets one answer with the same id.
+// The page's worker: runs the tools' WebAssembly module, so that large D88
+// files never freeze the page. The chosen D88 file's bytes are copied into
+// the module's memory once; every call works on them. Only d88extract's
+// output files are in Emscripten's in-memory file system, where the ZIP is
+// made from them. Each message gets one answer with the same id.
 importScripts('d88.js', 'fflate.js');
 
 let records = [];  // console output of the current call: [{stream, bytes}]
@@ -13,7 +15,8 @@ const capture = (stream) => (byte) => {
 
 const ready = createD88Module({ stdout: capture('out'), stderr: capture('err'), print: () => {}, printErr: () => {} });
 
-let current = null;  // {name, folder}: the chosen D88 file and its extraction
+// d88extract runs in this folder and writes its files into FILES inside it.
+const extraction = '/extraction';
 
 function removeTree(FS, path) {
   if (!FS.analyzePath(path).exists) return;
@@ -39,75 +42,73 @@ function captured(fn) {
 const ascii = (chunks, stream) =>
   chunks.filter((c) => c.stream === stream).map((c) => new TextDecoder().decode(c.bytes)).join('');
 
+// Copies bytes into the module's memory, at an address from malloc.
+function copyIn(M, bytes) {
+  // malloc(0) may give no address at all.
+  const at = M._malloc(Math.max(bytes.length, 1));
+  if (!at) throw new Error(`no memory for ${bytes.length} bytes`);
+  M.HEAPU8.set(bytes, at);
+  return at;
+}
+
 function open(M, name, bytes) {
   const { FS } = M;
   FS.chdir('/');
-  removeTree(FS, '/work');
-  FS.mkdir('/work');
-  FS.mkdir('/work/in');
-  FS.mkdir('/work/x');
-  FS.writeFile('/work/in/' + name, bytes);
-  current = { name };
+  removeTree(FS, extraction);
+  FS.mkdir(extraction);
+  M.ccall('d88_open', null, ['string', 'number', 'number'], [name, copyIn(M, bytes), bytes.length]);
 
-  FS.chdir('/work/in');
-  const report = captured(() => M.ccall('d88_report', 'number', ['string'], [name]));
-  FS.chdir('/');
-  const extraction = captured(() => M.ccall('d88_extract', 'number', ['string', 'string'], ['/work/in/' + name, '/work/x']));
+  const report = captured(() => M.ccall('d88_report', 'number', [], []));
+  const run = captured(() => M.ccall('d88_extract', 'number', ['string'], [extraction]));
   FS.chdir('/');
   const files = [];
-  if (FS.analyzePath('/work/x/FILES').exists) {
-    for (const file of FS.readdir('/work/x/FILES').sort()) {
+  if (FS.analyzePath(extraction + '/FILES').exists) {
+    for (const file of FS.readdir(extraction + '/FILES').sort()) {
       if (file === '.' || file === '..') continue;
-      files.push({ name: file, size: FS.stat('/work/x/FILES/' + file).size });
+      files.push({ name: file, size: FS.stat(extraction + '/FILES/' + file).size });
     }
   }
   return {
     report: ascii(report.out, 'out'),
     reportStatus: report.result,
-    console: extraction.out.map((c) => ({ stream: c.stream, text: new TextDecoder('shift_jis').decode(c.bytes) })),
-    extractStatus: extraction.result,
+    console: run.out.map((c) => ({ stream: c.stream, text: new TextDecoder('shift_jis').decode(c.bytes) })),
+    extractStatus: run.result,
     files,
   };
 }
 
 function zip(M) {
   const entries = {};
-  for (const file of M.FS.readdir('/work/x/FILES').sort()) {
-    if (file !== '.' && file !== '..') entries['FILES/' + file] = M.FS.readFile('/work/x/FILES/' + file);
+  const folder = extraction + '/FILES';
+  for (const file of M.FS.readdir(folder).sort()) {
+    if (file !== '.' && file !== '..') entries['FILES/' + file] = M.FS.readFile(folder + '/' + file);
   }
   return fflate.zipSync(entries, { level: 6 });
 }
 
 function oneFile(M, image, name) {
-  M.FS.chdir('/');
-  const length = M.ccall('d88_read_file', 'number', ['string', 'number', 'string'],
-                         ['/work/in/' + current.name, image, name]);
+  const length = M.ccall('d88_read_file', 'number', ['number', 'string'], [image, name]);
   if (length < 0) return null;
   const at = M.ccall('d88_file_data', 'number', [], []);
   return M.HEAPU8.slice(at, at + length);
 }
 
 function repack(M, files, grow, outName) {
-  const { FS } = M;
   // The page has refused two files of one name already.
-  const ignored = files.filter((file) => !M.ccall('d88_is_title_name', 'number', ['string'], [file.name]))
-                       .map((file) => file.name);
-  // The handed files, in a folder of the name d88extract writes, made anew
-  // for each repack.
-  const folder = 'FILES';
-  FS.chdir('/work/in');
-  removeTree(FS, '/work/in/' + folder);
-  FS.mkdir(folder);
-  for (const file of files) FS.writeFile(folder + '/' + file.name, file.bytes);
-  const run = captured(() => M.ccall('d88_repack', 'number', ['string', 'string', 'string', 'number'],
-                                     [current.name, folder, outName, grow ? 1 : 0]));
-  let bytes = null;
-  if (run.result === 0 && FS.analyzePath(outName).exists) {
-    bytes = FS.readFile(outName);
-    FS.unlink(outName);
+  const ignored = [];
+  for (const file of files) {
+    const at = copyIn(M, file.bytes);
+    const taken = M.ccall('d88_hand_file', 'number', ['string', 'number', 'number'], [file.name, at, file.bytes.length]);
+    M._free(at);
+    if (!taken) ignored.push(file.name);
   }
-  removeTree(FS, '/work/in/' + folder);
-  FS.chdir('/');
+  const run = captured(() => M.ccall('d88_repack', 'number', ['number', 'string'], [grow ? 1 : 0, outName]));
+  let bytes = null;
+  if (run.result === 0) {
+    const at = M.ccall('d88_output_data', 'number', [], []);
+    bytes = M.HEAPU8.slice(at, at + M.ccall('d88_output_size', 'number', [], []));
+  }
+  M.ccall('d88_release_output', null, [], []);
   return { status: run.result, out: ascii(run.out, 'out'), err: ascii(run.out, 'err'), ignored, bytes };
 }
 

@@ -4,11 +4,16 @@
 #include "Platform.h"
 #include "Repack.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
+
+#ifndef D88EXTRACT_VERSION
+#error "D88EXTRACT_VERSION must give the project's version"
+#endif
 
 namespace {
 
@@ -16,11 +21,14 @@ namespace fs = std::filesystem;
 
 constexpr char usage[] =
     "Usage: d88repack IN.d88 FOLDER -o OUT.d88 [--grow] [--force] [--dry-run]\n"
+    "       d88repack --help | --version\n"
     "  FOLDER     files named as d88extract names them (PROG, A00..E83)\n"
     "  -o OUT     the D88 file to write; IN is never changed\n"
     "  --grow     let files use the unused sectors after a disk's last file\n"
     "  --force    replace OUT if it exists\n"
-    "  --dry-run  print what would change, write nothing\n";
+    "  --dry-run  print what would change, write nothing\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n";
 
 enum Status { written = 0, failed = 1, refused = 2, internalError = 3 };
 
@@ -33,10 +41,18 @@ struct Arguments {
     bool dryRun = false;
 };
 
-bool parse(int argc, const char* const* argv, Arguments& args)
+enum class Request { repack, help, version, wrong };
+
+// As with getopt, --help and --version act where they stand: a wrong
+// argument before them is still an error, anything after them is not read.
+Request parse(int argc, const char* const* argv, Arguments& args)
 {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0)
+            return Request::help;
+        if (std::strcmp(arg, "--version") == 0)
+            return Request::version;
         if (std::strcmp(arg, "-o") == 0 && i + 1 < argc && args.out == nullptr)
             args.out = argv[++i];
         else if (std::strcmp(arg, "--grow") == 0)
@@ -46,22 +62,32 @@ bool parse(int argc, const char* const* argv, Arguments& args)
         else if (std::strcmp(arg, "--dry-run") == 0)
             args.dryRun = true;
         else if (arg[0] == '-' || (args.in != nullptr && args.folder != nullptr))
-            return false;
+            return Request::wrong;
         else
             (args.in == nullptr ? args.in : args.folder) = arg;
     }
-    return args.in != nullptr && args.folder != nullptr && args.out != nullptr && *args.out != '\0';
+    const bool complete = args.in != nullptr && args.folder != nullptr && args.out != nullptr && *args.out != '\0';
+    return complete ? Request::repack : Request::wrong;
 }
 
-bool readBytes(const fs::path& path, repack::Bytes& bytes)
+// False, with the reason, when the file cannot be read in full.
+bool readBytes(const fs::path& path, repack::Bytes& bytes, std::string& reason)
 {
     std::error_code error;
     const uintmax_t size = fs::file_size(path, error);
-    std::FILE* file = error ? nullptr : std::fopen(path.string().c_str(), "rb");
-    if (file == nullptr)
+    if (error) {
+        reason = error.message();
         return false;
+    }
+    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        return false;
+    }
     bytes.resize(static_cast<size_t>(size));
     const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
+    if (!whole)
+        reason = std::ferror(file) ? std::strerror(errno) : "its size changed while it was read";
     std::fclose(file);
     return whole;
 }
@@ -75,19 +101,46 @@ bool readFolder(const char* folder, repack::HandedFiles& files, int& ignored)
     fs::directory_iterator it(fs::path(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (!repack::isTitleFileName(name) || !it->is_regular_file(error)) {
+        // A title name whose kind cannot be told (a dangling link) is read,
+        // so that its reason is reported; only what is surely no file is skipped.
+        std::error_code kindError;
+        if (!repack::isTitleFileName(name) || (!it->is_regular_file(kindError) && !kindError)) {
             ++ignored;
             continue;
         }
-        if (!readBytes(it->path(), files[name])) {
-            std::fprintf(stderr, "d88repack: cannot read %s\n", it->path().string().c_str());
+        std::string reason;
+        if (!readBytes(it->path(), files[name], reason)) {
+            std::fprintf(stderr, "d88repack: cannot read %s: %s\n", it->path().string().c_str(), reason.c_str());
             return false;
         }
     }
     if (error) {
-        std::fprintf(stderr, "d88repack: cannot read the folder %s\n", folder);
+        std::fprintf(stderr, "d88repack: cannot read the folder %s: %s\n", folder, error.message().c_str());
         return false;
     }
+    return true;
+}
+
+// A new temporary file beside out; nullptr, with the reason on standard
+// error, when none can be made.
+std::FILE* createBeside(const char* out, std::string& temporary)
+{
+    std::string reason;
+    std::FILE* file = platform::createTemporaryBeside(out, temporary, reason);
+    if (file == nullptr)
+        std::fprintf(stderr, "d88repack: cannot create a file beside %s: %s\n", out, reason.c_str());
+    return file;
+}
+
+// Makes a temporary file beside out and removes it at once.
+bool canCreateBeside(const char* out)
+{
+    std::string temporary;
+    std::FILE* file = createBeside(out, temporary);
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    std::remove(temporary.c_str());
     return true;
 }
 
@@ -96,23 +149,30 @@ bool readFolder(const char* folder, repack::HandedFiles& files, int& ignored)
 int writeSafely(const repack::Bytes& bytes, const Arguments& args, D88File& in, const repack::Plan& plan)
 {
     std::string temporary;
-    std::FILE* file = platform::createTemporaryBeside(args.out, temporary);
-    if (file == nullptr) {
-        std::fprintf(stderr, "d88repack: cannot create a file beside %s\n", args.out);
+    std::FILE* file = createBeside(args.out, temporary);
+    if (file == nullptr)
         return failed;
-    }
-    const bool flushed = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                         platform::flushToDisk(file);
-    if (std::fclose(file) != 0 || !flushed) {
+    std::string reason;
+    bool flushed = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!flushed)
+        reason = std::strerror(errno);
+    else
+        flushed = platform::flushToDisk(file, reason);
+    const bool closed = std::fclose(file) == 0;
+    if (!closed && flushed)
+        reason = std::strerror(errno);
+    if (!closed || !flushed) {
         std::remove(temporary.c_str());
-        std::fprintf(stderr, "d88repack: cannot write %s\n", temporary.c_str());
+        std::fprintf(stderr, "d88repack: cannot write %s: %s\n", temporary.c_str(), reason.c_str());
         return failed;
     }
 
     D88File reread;
-    std::string problem = "it cannot be opened again";
+    std::string problem;
     if (reread.open(temporary.c_str()))
         problem = repack::verifyRepack(reread, in, plan);
+    else
+        problem = std::string("it cannot be opened again: ") + std::strerror(errno);
     reread.close();
     if (!problem.empty()) {
         std::remove(temporary.c_str());
@@ -121,7 +181,7 @@ int writeSafely(const repack::Bytes& bytes, const Arguments& args, D88File& in, 
         return internalError;
     }
 
-    switch (platform::moveIntoPlace(temporary, args.out, args.force)) {
+    switch (platform::moveIntoPlace(temporary, args.out, args.force, reason)) {
     case platform::MoveResult::moved:
         return written;
     case platform::MoveResult::targetExists:
@@ -132,21 +192,32 @@ int writeSafely(const repack::Bytes& bytes, const Arguments& args, D88File& in, 
         break;
     }
     std::remove(temporary.c_str());
-    std::fprintf(stderr, "d88repack: cannot replace %s (is it open in another program?)\n", args.out);
+    std::fprintf(stderr, "d88repack: cannot put the written file in place as %s: %s\n", args.out, reason.c_str());
     return failed;
 }
 
 int repackOver(int argc, const char* const* argv)
 {
     Arguments args;
-    if (!parse(argc, argv, args)) {
+    switch (parse(argc, argv, args)) {
+    case Request::help:
+        std::fputs(usage, stdout);
+        return 0;
+    case Request::version:
+        std::puts("d88repack " D88EXTRACT_VERSION);
+        return 0;
+    case Request::wrong:
         std::fputs(usage, stderr);
         return failed;
+    case Request::repack:
+        break;
     }
     D88File in;
     repack::Bytes inBytes;
-    if (!in.open(args.in) || !readBytes(fs::path(args.in), inBytes)) {
-        std::fprintf(stderr, "d88repack: cannot open %s\n", args.in);
+    const bool opened = in.open(args.in);
+    std::string reason = opened ? "" : std::strerror(errno);
+    if (!opened || !readBytes(fs::path(args.in), inBytes, reason)) {
+        std::fprintf(stderr, "d88repack: cannot open %s: %s\n", args.in, reason.c_str());
         return failed;
     }
     platform::FileIdentity inIdentity{};
@@ -161,6 +232,10 @@ int repackOver(int argc, const char* const* argv)
             return failed;
         }
     }
+    // Before any plan is printed, in a dry run too: OUT's folder takes the
+    // temporary file that writing it needs.
+    if (!canCreateBeside(args.out))
+        return failed;
     repack::HandedFiles handed;
     int ignored = 0;
     if (!readFolder(args.folder, handed, ignored))

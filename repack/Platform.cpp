@@ -91,12 +91,13 @@ std::FILE* createTemporaryBeside(const std::string& target, std::string& path, s
     const std::string stem = folderOf(target) + "~" + baseName(target) + "." + std::to_string(GetCurrentProcessId());
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = stem + "." + std::to_string(attempt) + ".tmp";
+        // Any failure tries the next name, not only EEXIST: a name whose file
+        // was removed a moment ago (the check before any plan makes and
+        // removes one) may still be pending deletion, which gives EACCES.
         const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
         if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
             reason = cLibraryReason();
-            return nullptr;
+            continue;
         }
         std::FILE* file = _fdopen(fd, "wb");
         if (file == nullptr) {
@@ -106,7 +107,6 @@ std::FILE* createTemporaryBeside(const std::string& target, std::string& path, s
         }
         return file;
     }
-    reason = cLibraryReason();
     return nullptr;
 }
 

@@ -3,15 +3,23 @@
 #include "D88File.h"
 #include "Report.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#ifndef D88EXTRACT_VERSION
+#error "D88EXTRACT_VERSION must give the project's version"
+#endif
 
 namespace {
 
 constexpr char usage[] =
     "Usage: d88info [--tracks] [--json] FILE.d88\n"
-    "  --tracks  also list the sector IDs of every track\n"
-    "  --json    write the report as one JSON document\n";
+    "       d88info --help | --version\n"
+    "  --tracks   also list the sector IDs of every track\n"
+    "  --json     write the report as one JSON document\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n";
 
 }  // namespace
 
@@ -19,8 +27,16 @@ int main(int argc, char** argv)
 {
     info::ReportOptions options;
     const char* path = nullptr;
+    // As with getopt, --help and --version act where they stand: a wrong
+    // argument before them is still an error, anything after them is not read.
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--tracks") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("d88info " D88EXTRACT_VERSION);
+            return 0;
+        } else if (std::strcmp(argv[i], "--tracks") == 0) {
             options.tracks = true;
         } else if (std::strcmp(argv[i], "--json") == 0) {
             options.json = true;
@@ -37,7 +53,7 @@ int main(int argc, char** argv)
     }
     D88File disk;
     if (!disk.open(path)) {
-        std::fprintf(stderr, "d88info: cannot open %s\n", path);
+        std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, std::strerror(errno));
         return 1;
     }
     return info::writeReport(disk, path, options);

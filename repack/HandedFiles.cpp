@@ -2,7 +2,9 @@
 
 #include "FileTable.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace repack {
@@ -23,15 +25,23 @@ bool isTitleFileName(const std::string& name)
            name[2] >= '0' && name[2] <= '9' && (name[1] - '0') * 10 + (name[2] - '0') < titledisk::maxFiles;
 }
 
-bool readBytes(const std::string& path, Bytes& bytes)
+bool readBytes(const std::string& path, Bytes& bytes, std::string& reason)
 {
     std::error_code error;
     const uintmax_t size = fs::file_size(fs::path(path), error);
-    std::FILE* file = error ? nullptr : std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    if (error) {
+        reason = error.message();
         return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        return false;
+    }
     bytes.resize(static_cast<size_t>(size));
     const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
+    if (!whole)
+        reason = std::ferror(file) ? std::strerror(errno) : "its size changed while it was read";
     std::fclose(file);
     return whole;
 }
@@ -42,17 +52,21 @@ bool readFolder(const char* folder, HandedFiles& files, int& ignored)
     fs::directory_iterator it(fs::path(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (!isTitleFileName(name) || !it->is_regular_file(error)) {
+        // A title name whose kind cannot be told (a dangling link) is read,
+        // so that its reason is reported; only what is surely no file is skipped.
+        std::error_code kindError;
+        if (!isTitleFileName(name) || (!it->is_regular_file(kindError) && !kindError)) {
             ++ignored;
             continue;
         }
-        if (!readBytes(it->path().string(), files[name])) {
-            std::fprintf(stderr, "d88repack: cannot read %s\n", it->path().string().c_str());
+        std::string reason;
+        if (!readBytes(it->path().string(), files[name], reason)) {
+            std::fprintf(stderr, "d88repack: cannot read %s: %s\n", it->path().string().c_str(), reason.c_str());
             return false;
         }
     }
     if (error) {
-        std::fprintf(stderr, "d88repack: cannot read the folder %s\n", folder);
+        std::fprintf(stderr, "d88repack: cannot read the folder %s: %s\n", folder, error.message().c_str());
         return false;
     }
     return true;

@@ -1,12 +1,14 @@
 #include "Platform.h"
 
+#include <cerrno>
+#include <cstring>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 #else
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +35,37 @@ std::string baseName(const std::string& path)
     return path.substr(folderOf(path).size());
 }
 
+// Why the C library call that failed last failed.
+std::string cLibraryReason()
+{
+    return std::strerror(errno);
+}
+
+#ifdef _WIN32
+
+// Why the Win32 call that failed last failed, in English as the tools talk
+// it, without the message's line end.
+std::string win32Reason()
+{
+    const DWORD error = GetLastError();
+    char text[512];
+    DWORD length = 0;
+    for (const WORD language : {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)}) {
+        length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, language,
+                                text, sizeof text, nullptr);
+        if (length > 0)
+            break;
+    }
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ' ||
+                          text[length - 1] == '.'))
+        --length;
+    if (length == 0)
+        return "Windows error " + std::to_string(error);
+    return std::string(text, length);
+}
+
+#endif
+
 }  // namespace
 
 #ifdef _WIN32
@@ -53,40 +86,58 @@ bool fileIdentity(const char* path, FileIdentity& identity)
     return true;
 }
 
-std::FILE* createTemporaryBeside(const std::string& target, std::string& path)
+std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
 {
     const std::string stem = folderOf(target) + "~" + baseName(target) + "." + std::to_string(GetCurrentProcessId());
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = stem + "." + std::to_string(attempt) + ".tmp";
+        // Any failure tries the next name, not only EEXIST: a name whose file
+        // was removed a moment ago (the check before any plan makes and
+        // removes one) may still be pending deletion, which gives EACCES.
         const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-        if (fd >= 0) {
-            std::FILE* file = _fdopen(fd, "wb");
-            if (file == nullptr) {
-                _close(fd);
-                std::remove(path.c_str());
-            }
-            return file;
+        if (fd < 0) {
+            reason = cLibraryReason();
+            continue;
         }
+        std::FILE* file = _fdopen(fd, "wb");
+        if (file == nullptr) {
+            reason = cLibraryReason();
+            _close(fd);
+            std::remove(path.c_str());
+        }
+        return file;
     }
     return nullptr;
 }
 
-bool flushToDisk(std::FILE* file)
+bool flushToDisk(std::FILE* file, std::string& reason)
 {
-    if (std::fflush(file) != 0)
+    if (std::fflush(file) != 0) {
+        reason = cLibraryReason();
         return false;
+    }
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = cLibraryReason();
+        return false;
+    }
+    if (FlushFileBuffers(handle) == 0) {
+        reason = win32Reason();
+        return false;
+    }
+    return true;
 }
 
-MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace)
+MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace, std::string& reason)
 {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (MoveFileExA(from.c_str(), to.c_str(), flags) != 0)
         return MoveResult::moved;
     const DWORD error = GetLastError();
-    return !replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) ? MoveResult::targetExists
-                                                                                      : MoveResult::failed;
+    if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+        return MoveResult::targetExists;
+    reason = win32Reason();
+    return MoveResult::failed;
 }
 
 #else
@@ -101,7 +152,7 @@ bool fileIdentity(const char* path, FileIdentity& identity)
     return true;
 }
 
-std::FILE* createTemporaryBeside(const std::string& target, std::string& path)
+std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
 {
     // Made like any new file of the user (mode 0666 less the umask), not
     // private as mkstemp would make it; O_EXCL never opens a file that exists.
@@ -112,21 +163,27 @@ std::FILE* createTemporaryBeside(const std::string& target, std::string& path)
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
+            reason = cLibraryReason();
             return nullptr;
         }
         std::FILE* file = fdopen(fd, "wb");
         if (file == nullptr) {
+            reason = cLibraryReason();
             close(fd);
             unlink(path.c_str());
         }
         return file;
     }
+    reason = cLibraryReason();
     return nullptr;
 }
 
-bool flushToDisk(std::FILE* file)
+bool flushToDisk(std::FILE* file, std::string& reason)
 {
-    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    if (std::fflush(file) == 0 && fsync(fileno(file)) == 0)
+        return true;
+    reason = cLibraryReason();
+    return false;
 }
 
 // A rename that fails, errno EEXIST, where to exists.
@@ -142,17 +199,23 @@ bool renameNoReplace(const std::string& from, const std::string& to)
 #endif
 }
 
-MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace)
+MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace, std::string& reason)
 {
     if (replace) {
-        if (std::rename(from.c_str(), to.c_str()) != 0)
+        if (std::rename(from.c_str(), to.c_str()) != 0) {
+            reason = cLibraryReason();
             return MoveResult::failed;
+        }
     } else if (!renameNoReplace(from, to)) {
         // A hard link too is made only where no file exists yet, atomically.
         if (errno == EEXIST)
             return MoveResult::targetExists;
-        if (link(from.c_str(), to.c_str()) != 0)
-            return errno == EEXIST ? MoveResult::targetExists : MoveResult::failed;
+        if (link(from.c_str(), to.c_str()) != 0) {
+            if (errno == EEXIST)
+                return MoveResult::targetExists;
+            reason = cLibraryReason();
+            return MoveResult::failed;
+        }
         unlink(from.c_str());
     }
     // The rename itself reaches the disk with its folder.

@@ -1,6 +1,7 @@
 // The operating system calls d88repack needs beyond the standard library:
 // telling whether two paths are one file, and writing a file safely (a new
 // temporary file beside it, flushed to the disk, then renamed into place).
+// A call that fails sets reason to the system's own words for why.
 #ifndef D88EXTRACT_REPACK_PLATFORM_H
 #define D88EXTRACT_REPACK_PLATFORM_H
 
@@ -22,17 +23,17 @@ bool fileIdentity(const char* path, FileIdentity& identity);
 
 // Creates a new, empty file in the folder of target, for binary writing,
 // and sets path to its name. Nullptr when it cannot be made.
-std::FILE* createTemporaryBeside(const std::string& target, std::string& path);
+std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& reason);
 
 // Writes the stream's buffers out and has the operating system put the
 // file's bytes on the disk.
-bool flushToDisk(std::FILE* file);
+bool flushToDisk(std::FILE* file, std::string& reason);
 
 enum class MoveResult { moved, targetExists, failed };
 
 // Renames from to to. Without replace, a file that exists at to (also one
 // that appeared a moment ago) is never replaced: targetExists.
-MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace);
+MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace, std::string& reason);
 
 }  // namespace platform
 

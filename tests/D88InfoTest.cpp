@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef D88EXTRACT_VERSION
+#error "D88EXTRACT_VERSION must give the project's version"
+#endif
+
 using d88::Bytes;
 using d88::Image;
 using d88::TitleDisk;
@@ -15,6 +19,8 @@ using testing_support::Program;
 using testing_support::RunResult;
 using testing_support::TempDir;
 using d88::filesIn;
+using testing_support::isLineWithReason;
+using testing_support::runProcess;
 
 namespace fs = std::filesystem;
 
@@ -277,7 +283,44 @@ TEST_F(D88InfoTest, CommandLineErrors)
     }
     const RunResult missing = info({"absent.d88"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "d88info: cannot open absent.d88\n");
+    EXPECT_EQ(missing.out, "");
+    EXPECT_TRUE(isLineWithReason(missing.err, "d88info: cannot open absent.d88"));
+}
+
+// As with getopt, --help and --version act where they stand: the answer goes
+// to standard output with exit status 0, the help being the usage that a
+// wrong command line gets on standard error; a wrong argument before them is
+// still wrong.
+TEST_F(D88InfoTest, HelpAndVersionAnswerOnStandardOutput)
+{
+    const std::string path = write(d88::build(d88::titleImage(dataDisk())));
+    const RunResult wrong = info({"--bogus"});
+    ASSERT_EQ(wrong.status, 1);
+    const std::string help = wrong.err;
+    const std::string version = "d88info " D88EXTRACT_VERSION "\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, help, ""},
+        {{"--json", path, "--help"}, 0, help, ""},
+        {{"--help", "--bogus"}, 0, help, ""},
+        {{"--help", "--version"}, 0, help, ""},
+        {{"--version"}, 0, version, ""},
+        {{path, "--version", "--help"}, 0, version, ""},
+        {{"--bogus", "--help"}, 1, "", help},
+        {{"a.d88", "b.d88", "--version"}, 1, "", help},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const RunResult result = info(c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_EQ(help.rfind("Usage: d88info", 0), 0u) << help;
 }
 
 TEST_F(D88InfoTest, WritesNothing)

@@ -130,6 +130,24 @@ TEST_F(EndToEndTest, SecondRunOverwritesFilesOfTheSameName)
     EXPECT_EQ(filesIn(work / "FILES"), expected);
 }
 
+// A file named FILES in the way: the folder can be neither made nor
+// entered, so the files go into the working folder, under the same header;
+// the file FILES stays as it was.
+TEST_F(EndToEndTest, FileNamedFILESSendsTheFilesIntoTheWorkingFolder)
+{
+    const TitleDisk disk = d88::randomDisk(3, {300, 40});
+    const std::string path = writeD88(d88::build(d88::titleImage(disk)));
+    const Bytes inTheWay = {'k', 'e', 'p', 't'};
+    d88::writeFile((work / "FILES").string(), inTheWay);
+    const RunResult result = run({path});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, console("\n[] -> FILES\n" + consoleFor(disk)));
+    EXPECT_EQ(result.err, "");
+    Files expected = filesFor({disk});
+    expected["FILES"] = inTheWay;
+    EXPECT_EQ(filesIn(work.path()), expected);
+}
+
 struct RecognitionCase {
     uint8_t idByte;
     bool folderMode;

@@ -8,7 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <set>
+
+#ifndef D88EXTRACT_VERSION
+#error "D88EXTRACT_VERSION must give the project's version"
+#endif
 
 using d88::Bytes;
 using d88::Image;
@@ -18,6 +23,7 @@ using testing_support::Program;
 using testing_support::RunResult;
 using testing_support::TempDir;
 using d88::filesIn;
+using testing_support::isLineWithReason;
 
 namespace fs = std::filesystem;
 
@@ -61,11 +67,11 @@ protected:
             d88::writeFile((folder / name).string(), bytes);
         return folder;
     }
-    RunResult repack(std::vector<std::string> extra = {})
+    RunResult repack(std::vector<std::string> extra = {}, const testing_support::RunLimits& limits = {})
     {
         std::vector<std::string> args = {in.string(), folder.string(), "-o", out.string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        return Program::repacker().run(args, dir.path());
+        return Program::repacker().run(args, dir.path(), limits);
     }
     std::string console(const std::string& text) const { return Program::repacker().console(text); }
     // Every name in the working folder: no temporary file may stay behind.
@@ -462,11 +468,174 @@ TEST_F(RepackTest, BadCommandLinesPrintUsage)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err.rfind(console("Usage: d88repack IN.d88 FOLDER -o OUT.d88"), 0), 0u) << result.err;
     }
-    const RunResult missing = Program::repacker().run({(dir / "absent.d88").string(), folder.string(), "-o", out.string()},
-                                                      dir.path());
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, console("d88repack: cannot open " + (dir / "absent.d88").string() + "\n"));
+}
+
+// As with getopt, --help and --version act where they stand: the answer goes
+// to standard output with exit status 0, the help being the usage that a
+// wrong command line gets on standard error; a wrong argument before them is
+// still wrong.
+TEST_F(RepackTest, HelpAndVersionAnswerOnStandardOutput)
+{
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300}))));
+    folderWith({});
+    const RunResult wrong = Program::repacker().run({"--bogus"}, dir.path());
+    ASSERT_EQ(wrong.status, 1);
+    const std::string help = wrong.err;
+    const std::string version = console("d88repack " D88EXTRACT_VERSION "\n");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, help, ""},
+        {{in.string(), folder.string(), "-o", out.string(), "--help"}, 0, help, ""},
+        {{"--help", "--bogus"}, 0, help, ""},
+        {{"--help", "--version"}, 0, help, ""},
+        {{"--version"}, 0, version, ""},
+        {{in.string(), "--version", "--help"}, 0, version, ""},
+        {{"--bogus", "--help"}, 1, "", help},
+        {{"--bogus", "--version"}, 1, "", help},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const RunResult result = Program::repacker().run(c.args, dir.path());
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_EQ(help.rfind(console("Usage: d88repack IN.d88 FOLDER -o OUT.d88"), 0), 0u) << help;
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "edit"}));
+}
+
+struct UnreadableInput {
+    std::string what;
+    std::function<void(const fs::path& in, const fs::path& folder)> spoil;
+    std::function<std::string(const fs::path& in, const fs::path& folder)> message;  // before ": REASON"
+    bool posixOnly = false;
+};
+
+std::vector<UnreadableInput> unreadableInputs()
+{
+    return {
+        {"IN missing", [](const fs::path& in, const fs::path&) { fs::remove(in); },
+         [](const fs::path& in, const fs::path&) { return "d88repack: cannot open " + in.string(); }},
+        {"IN a folder",
+         [](const fs::path& in, const fs::path&) {
+             fs::remove(in);
+             fs::create_directory(in);
+         },
+         [](const fs::path& in, const fs::path&) { return "d88repack: cannot open " + in.string(); }},
+        {"FOLDER missing", [](const fs::path&, const fs::path& folder) { fs::remove_all(folder); },
+         [](const fs::path&, const fs::path& folder) { return "d88repack: cannot read the folder " + folder.string(); }},
+        {"a handed file a link to nothing",
+         [](const fs::path& in, const fs::path& folder) {
+             fs::remove(folder / "B01");
+             fs::create_symlink(in.parent_path() / "nowhere", folder / "B01");
+         },
+         [](const fs::path&, const fs::path& folder) { return "d88repack: cannot read " + (folder / "B01").string(); },
+         true},
+    };
+}
+
+void PrintTo(const UnreadableInput& input, std::ostream* out)
+{
+    *out << input.what;
+}
+
+class UnreadableInputTest : public RepackTest, public ::testing::WithParamInterface<UnreadableInput> {};
+
+// Exit status 1 with the path and the system's reason, nothing printed on
+// standard output and nothing written.
+TEST_P(UnreadableInputTest, IsNamedWithTheSystemsReason)
+{
+    const UnreadableInput& input = GetParam();
+    if (input.posixOnly && Program::repacker().windows)
+        GTEST_SKIP() << "symbolic links are made here for POSIX programs";
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300, 400}))));
+    folderWith(extract(in));
+    input.spoil(in, folder);
+    const RunResult result = repack();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(isLineWithReason(result.err, input.message(in, folder)));
     EXPECT_FALSE(fs::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, UnreadableInputTest, ::testing::ValuesIn(unreadableInputs()),
+                         [](const ::testing::TestParamInfo<UnreadableInput>& param) {
+                             return testing_support::testName(param.param.what);
+                         });
+
+// A folder that takes no new file stops the run before anything is planned
+// or printed, in a dry run too.
+TEST_F(RepackTest, OutputFolderThatTakesNoFileStopsBeforeThePlan)
+{
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300, 400}))));
+    Files files = extract(in);
+    files["B00"].resize(200);
+    folderWith(files);
+    const fs::path absent = dir / "absent" / "out.d88";
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--dry-run"}}) {
+        SCOPED_TRACE(testing::PrintToString(extra));
+        std::vector<std::string> args = {in.string(), folder.string(), "-o", absent.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult result = Program::repacker().run(args, dir.path());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(isLineWithReason(result.err, "d88repack: cannot create a file beside " + absent.string()));
+    }
+    // The dry run made its file beside OUT and removed it at once.
+    const RunResult dry = repack({"--dry-run"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "edit", "extract1"}));
+}
+
+// What the run prints before the write fails: the plan of a dry run, less
+// its last line.
+std::string planOf(const std::string& dryRunOut)
+{
+    const size_t lastLine = dryRunOut.rfind('\n', dryRunOut.size() - 2);
+    return dryRunOut.substr(0, lastLine + 1);
+}
+
+TEST_F(RepackTest, OutputThatCannotBeReplacedIsNamedWithTheReason)
+{
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300, 400}))));
+    Files files = extract(in);
+    files["B00"][0] ^= 1;
+    folderWith(files);
+    const std::string plan = planOf(repack({"--dry-run"}).out);
+    fs::create_directory(out);
+    d88::writeFile((out / "kept").string(), Bytes{'k'});
+    const RunResult result = repack({"--force"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, plan);
+    EXPECT_TRUE(isLineWithReason(result.err, "d88repack: cannot put the written file in place as " + out.string()));
+    EXPECT_EQ(filesIn(out), (Files{{"kept", Bytes{'k'}}}));
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "out.d88", "edit", "extract1"}));
+}
+
+TEST_F(RepackTest, FailedWriteIsNamedWithTheReasonAndLeavesNothing)
+{
+    if (Program::repacker().windows)
+        GTEST_SKIP() << "file size limits are a POSIX facility";
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300, 400}))));
+    Files files = extract(in);
+    files["B00"][0] ^= 1;
+    folderWith(files);
+    const std::string plan = planOf(repack({"--dry-run"}).out);
+    testing_support::RunLimits limits;
+    limits.fileSize = 4096;
+    const RunResult result = repack({}, limits);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, plan);
+    // The temporary file's name: ".out.d88", the process ID, an attempt number.
+    const std::string prefix = "d88repack: cannot write " + (dir / ".out.d88.").string();
+    ASSERT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+    EXPECT_TRUE(std::regex_match(result.err.substr(prefix.size()), std::regex("[0-9]+\\.[0-9]+\\.tmp: [ -~]+\n")))
+        << result.err;
+    EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "edit", "extract1"}));
 }
 
 }  // namespace

@@ -54,11 +54,13 @@ function download(bytes, name, type = 'application/octet-stream') {
 }
 
 const baseName = (name) => name.replace(/\.d88$/i, '');
+// "1 file", "2 files", "0 files".
+const count = (n, word) => `${n} ${word}${Math.abs(n) === 1 ? '' : 's'}`;
 const hex2 = (n) => n.toString(16).toUpperCase().padStart(2, '0');
 
 const verdictText = (file) =>
   file.verdict === 'complete' ? 'complete'
-    : file.verdict === 'short' ? `short: ${file.missing} of ${file.size} bytes not on the disk`
+    : file.verdict === 'short' ? `short: ${file.missing} of ${count(file.size, 'byte')} not on the disk`
     : 'unreadable: no file written';
 
 function fileRow(image, file) {
@@ -101,7 +103,7 @@ function imageSection(image) {
   section.append(element('p', { className: 'meta', textContent:
     `Offset ${image.offset}, media ${media}, write-protect ${image.writeProtected ? 'on' : 'off'}, ` +
     `disk size ${image.diskSize}: ${sizeCheckText[image.diskSizeCheck] || image.diskSizeCheck}` +
-    (image.diskSizeDifference ? ` (${image.diskSizeDifference} bytes)` : '') }));
+    (image.diskSizeDifference ? ` (${count(image.diskSizeDifference, 'byte')})` : '') }));
   const title = image.titleDisk;
   if (!title.tableRead) {
     section.append(element('p', { className: 'problem', textContent:
@@ -110,7 +112,7 @@ function imageSection(image) {
   }
   const kind = title.kind === 'system' ? 'System disk' : `Data disk ${title.diskNumber}`;
   section.append(element('p', { className: 'meta', textContent:
-    `${kind}, files ${title.letter}00 on. Room for "Use free space after the last file": ${title.growRoom} bytes.` +
+    `${kind}, files ${title.letter}00 on. Room for "Use free space after the last file": ${count(title.growRoom, 'byte')}.` +
     (image.extracted ? '' : ' Not extracted: d88extract stopped at an earlier image.') }));
   const rows = [];
   if (title.soundDriver) rows.push(fileRow(image, title.soundDriver));
@@ -181,7 +183,7 @@ async function chooseD88(file) {
     setStatus(`No disk image found in ${file.name}: it is empty or not a D88 file. Choose another file.`);
     return;
   }
-  setStatus(`${file.name}: ${report.fileSize} bytes, ${report.imageCount} image${report.imageCount === 1 ? '' : 's'}` +
+  setStatus(`${file.name}: ${count(report.fileSize, 'byte')}, ${count(report.imageCount, 'image')}` +
             (report.damagedImages ? `, ${report.damagedImages} with unreadable tables or incomplete files.` : ', every file complete.'));
   $('images').replaceChildren(...report.images.map(imageSection));
   showConsole(answer.console);
@@ -192,7 +194,8 @@ async function chooseD88(file) {
   }
   $('download-all').disabled = answer.files.length === 0;
   $('zip-note').textContent = answer.files.length === 0 ? 'd88extract writes no files from this D88 file.'
-    : `${answer.files.length} files, as d88extract writes them, in ${chosen.base}-FILES.zip`;
+    : `${count(answer.files.length, 'file')}, as d88extract writes ${answer.files.length === 1 ? 'it' : 'them'}, ` +
+      `in ${chosen.base}-FILES.zip`;
   $('result').hidden = false;
   $('repack').hidden = false;
   requestAnimationFrame(() => requestAnimationFrame(() => {
@@ -212,7 +215,7 @@ function showChosenEdits() {
   list.replaceChildren();
   $('download-repacked').disabled = edited.length === 0 || !chosen;
   if (edited.length === 0) return;
-  list.append(element('p', { textContent: `${edited.length} file${edited.length === 1 ? '' : 's'} chosen.` }));
+  list.append(element('p', { textContent: `${count(edited.length, 'file')} chosen.` }));
 }
 
 async function repack() {

@@ -1,7 +1,9 @@
 // The web page in headless Chromium, against the built site served on
 // 127.0.0.1: every download is compared with what the native d88extract and
 // d88repack write from the same input. Inputs are made by the project's own
-// builder programs.
+// builder programs. Any error in the page's console and any request that
+// fails (also one the browser makes itself, such as for /favicon.ico) fails
+// the test.
 //
 // node page.test.mjs --site DIR --screenshots DIR --extract EXE --repack EXE
 //                    --info EXE --make-sample EXE --make-regressions EXE
@@ -71,10 +73,14 @@ fs.writeFileSync(empty, '');
 // --- The site on 127.0.0.1 -------------------------------------------------
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+// Requests the server could not answer, as the server saw them: the browser's
+// own requests (a favicon) never reach the page's request events.
+const notFound = [];
 const server = http.createServer((request, response) => {
   const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/$/, '/index.html');
   const file = path.join(site, path.normalize(name));
   if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    notFound.push(request.url);
     response.writeHead(404).end();
     return;
   }
@@ -106,8 +112,23 @@ const requests = [];
 page.on('request', (request) => requests.push(request.url()));
 const pageErrors = [];
 page.on('pageerror', (error) => pageErrors.push(String(error)));
+// The console of the page and of its worker.
+const consoleErrors = [];
+page.on('console', (message) => {
+  if (message.type() === 'error') consoleErrors.push(message.text());
+});
+const failedRequests = [];
+page.on('requestfailed', (request) => failedRequests.push(`${request.url()}: ${request.failure()?.errorText}`));
+page.on('response', (response) => {
+  if (response.status() >= 400) failedRequests.push(`${response.url()}: HTTP ${response.status()}`);
+});
+// Every fault the page has shown so far, by kind; all empty when it is clean.
+const faults = () => ({ pageErrors, consoleErrors, failedRequests, notFound });
+const noFaults = { pageErrors: [], consoleErrors: [], failedRequests: [], notFound: [] };
 await page.setViewport({ width: 1100, height: 900 });
-await page.goto(origin + '/', { waitUntil: 'load' });
+// Network idle: the worker, its module and whatever the browser itself asks
+// for have been loaded, or have failed.
+await page.goto(origin + '/', { waitUntil: 'networkidle0' });
 
 // A screenshot of the page with the element at selector in view.
 async function shot(name, selector = 'body') {
@@ -151,6 +172,10 @@ async function check(what, fn) {
   }
 }
 
+await check('a clean load: no console error, no failed request', async () => {
+  assert.deepEqual(faults(), noFaults);
+});
+
 await check('controls have their accessible names', async () => {
   const tree = await page.accessibility.snapshot({ interestingOnly: false });
   const found = [];
@@ -184,6 +209,8 @@ await check('the sample set: report, ZIP and one file as d88extract writes them'
   await checkExtraction(sample, 'sample');
   assert.match(await text('#console'), /システムディスクを認識しました\.\n/);
   assert.match(await text('#console'), /\[ A00 \] trk: 09/);
+  const written = Object.keys(nativeExtract(sample)).length;
+  assert.equal(await text('#zip-note'), `${written} files, as d88extract writes them, in Sample-FILES.zip`);
   await shot('1-sample-report', '#result');
   const one = await downloadBy('button[aria-label="Download B03 of image 1"]');
   assert.equal(one.name, 'B03');
@@ -198,6 +225,14 @@ await check('a short sound driver is reported and extracted as d88extract does',
   await checkExtraction(shortProg, 'short PROG');
   assert.match(await page.$eval('#images td.verdict.short', (td) => td.textContent), /^short: \d+ of 16384 bytes/);
   await shot('2-short-sound-driver', '#images td.verdict.short');
+});
+
+await check('one file is "1 file"', async () => {
+  const one = path.join(regressions, 'run-beyond-track-index-79.d88');
+  await checkExtraction(one, 'one file');
+  assert.equal(Object.keys(nativeExtract(one)).length, 1);
+  assert.equal(await text('#zip-note'), '1 file, as d88extract writes it, in run-beyond-track-index-79-FILES.zip');
+  assert.match(await text('#status'), /: \d+ bytes, 1 image, /);
 });
 
 await check('a set that stops at an unreadable table keeps the files before it', async () => {
@@ -274,11 +309,11 @@ await check('the 64-image file is reported', async () => {
   await shot('8-64-images', '#result');
 });
 
-await check("the page's requests stay on its origin", async () => {
+await check("the page's requests stay on its origin, and none failed", async () => {
   const foreign = requests.filter((url) => !url.startsWith(origin + '/') && !url.startsWith('blob:') &&
                                            !url.startsWith('data:'));
   assert.deepEqual(foreign, []);
-  assert.deepEqual(pageErrors, []);
+  assert.deepEqual(faults(), noFaults);
 });
 
 console.log(`64-image file: report on screen ${largeMs === null ? '?' : largeMs.toFixed(0)} ms after choosing it`);

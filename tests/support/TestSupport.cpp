@@ -77,6 +77,25 @@ std::string testName(const std::string& description)
     return name;
 }
 
+::testing::AssertionResult isLineWithReason(const std::string& text, const std::string& prefix)
+{
+    const std::string start = prefix + ": ";
+    if (text.compare(0, start.size(), start) != 0)
+        return ::testing::AssertionFailure() << "does not start with \"" << start << "\": " << text;
+    std::string reason = text.substr(start.size());
+    if (reason.empty() || reason.back() != '\n')
+        return ::testing::AssertionFailure() << "no line end: " << text;
+    reason.pop_back();
+    if (!reason.empty() && reason.back() == '\r')
+        reason.pop_back();
+    if (reason.empty())
+        return ::testing::AssertionFailure() << "no reason after the prefix: " << text;
+    for (unsigned char c : reason)
+        if (c < 0x20 || c > 0x7E)
+            return ::testing::AssertionFailure() << "more than one line of printable ASCII: " << text;
+    return ::testing::AssertionSuccess();
+}
+
 RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, const RunLimits& limits)
 {
     TempDir capture;

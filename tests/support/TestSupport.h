@@ -3,6 +3,10 @@
 #ifndef D88EXTRACT_TESTS_TESTSUPPORT_H
 #define D88EXTRACT_TESTS_TESTSUPPORT_H
 
+#include "D88Builder.h"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +37,11 @@ std::string sjis(const std::string& utf8);
 
 // A test name made of the letters and digits of a description.
 std::string testName(const std::string& description);
+
+// Whether text is one line of printable ASCII: prefix, ": ", the system's
+// reason for a failure and the line end (LF, or CR LF). The reason's words
+// are the system's and are not compared; it only has to be there.
+::testing::AssertionResult isLineWithReason(const std::string& text, const std::string& prefix);
 
 struct RunResult {
     int status = -1;

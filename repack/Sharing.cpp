@@ -176,9 +176,11 @@ private:
         }
         for (auto& [key, sides] : byDisks) {
             std::sort(sides.readers.begin(), sides.readers.end());
-            const auto& [writerImage, readerImage, header] = key;
+            const int writerImage = std::get<0>(key);
+            const int readerImage = std::get<1>(key);
+            const bool header = std::get<2>(key);
             const Write& writer = *std::find_if(plan_.writes.begin(), plan_.writes.end(),
-                                                [&](const Write& w) { return w.image == writerImage; });
+                                                [writerImage](const Write& w) { return w.image == writerImage; });
             Refusal made;
             made.reason = Reason::sharedBytes;
             made.image = writerImage;

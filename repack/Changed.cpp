@@ -21,6 +21,8 @@ std::map<std::string, Lister> findListers(const std::vector<Disk>& disks)
 {
     std::map<std::string, Lister> listers;
     for (const Disk& disk : disks) {
+        if (!disk.held())
+            continue;
         if (disk.system())
             listers[soundDriverName] = {&disk, -1};
         for (size_t j = 0; j < disk.files.size(); ++j)
@@ -33,24 +35,21 @@ std::vector<const Disk*> disksOfLetter(const std::vector<Disk>& disks, char lett
 {
     std::vector<const Disk*> found;
     for (const Disk& disk : disks)
-        if (disk.kind.letter == letter)
+        if (disk.held() && disk.kind.letter == letter)
             found.push_back(&disk);
     return found;
 }
 
-Refusal unknownName(const std::vector<Disk>& disks, const std::string& name)
+char letterOf(const std::string& name)
 {
-    const char letter = name == soundDriverName ? 'A' : name[0];
-    const std::vector<const Disk*> carriers = disksOfLetter(disks, letter);
-    if (carriers.empty()) {
-        Refusal made = refusal(Reason::noSuchDisk, nullptr, name);
-        made.kind = {letter - 'A', letter};
-        return made;
-    }
-    const Disk& disk = *carriers.back();
+    return name == soundDriverName ? 'A' : name[0];
+}
+
+// A name that no held disk lists, when its letter has a held disk.
+Refusal notListed(const Disk& disk, const std::string& name)
+{
     Refusal made = refusal(Reason::notListed, &disk, name);
-    made.listed = disk.files.empty() ? "no files"
-                                     : std::string(disk.files.front().name) + ".." + disk.files.back().name;
+    made.listed = std::string(disk.files.front().name) + ".." + disk.files.back().name;
     return made;
 }
 
@@ -83,16 +82,29 @@ private:
 
 }  // namespace
 
-std::set<std::string> changedFiles(D88File& image, const std::vector<Disk>& disks, const HandedFiles& handed,
-                                   std::vector<Refusal>& refusals)
+Sorting sortHandedFiles(D88File& image, const std::vector<Disk>& disks, bool everyImageReached,
+                        const HandedFiles& handed, std::vector<Refusal>& refusals)
 {
     const std::map<std::string, Lister> listers = findListers(disks);
     Comparer comparer(image);
-    std::set<std::string> changed;
+    Sorting sorting;
     for (const auto& [name, bytes] : handed) {
         const auto found = listers.find(name);
         if (found == listers.end()) {
-            refusals.push_back(unknownName(disks, name));
+            const char letter = letterOf(name);
+            const std::vector<const Disk*> carriers = disksOfLetter(disks, letter);
+            if (!carriers.empty()) {
+                refusals.push_back(notListed(*carriers.back(), name));
+            } else if (everyImageReached && bytes.size() <= static_cast<size_t>(titledisk::extractionBufferSize)) {
+                sorting.passedOver.push_back(name);
+            } else if (everyImageReached) {
+                // Too long for any disk of the set, whichever it belongs to.
+                refusals.push_back(refusal(Reason::longerThanADisk, nullptr, name));
+                refusals.back().bytes = static_cast<int64_t>(bytes.size());
+            } else {
+                refusals.push_back(refusal(Reason::noSuchDisk, nullptr, name));
+                refusals.back().kind = {letter - 'A', letter};
+            }
             continue;
         }
         if (comparer.same(found->second, bytes))
@@ -106,9 +118,9 @@ std::set<std::string> changedFiles(D88File& image, const std::vector<Disk>& disk
             refusals.push_back(made);
             continue;
         }
-        changed.insert(name);
+        sorting.changed.insert(name);
     }
-    return changed;
+    return sorting;
 }
 
 }  // namespace repack

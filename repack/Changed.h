@@ -12,11 +12,20 @@
 
 namespace repack {
 
-// The names of the changed files, compared with what d88extract takes out
-// of image. A name no disk lists, and a changed file of a disk that several
-// images carry, are refused.
-std::set<std::string> changedFiles(D88File& image, const std::vector<Disk>& disks, const HandedFiles& handed,
-                                   std::vector<Refusal>& refusals);
+struct Sorting {
+    std::set<std::string> changed;        // whose bytes differ from what d88extract writes
+    std::vector<std::string> passedOver;  // of disks another D88 file of the set holds
+};
+
+// Sorts the handed files, compared with what d88extract takes out of image.
+// A file of a letter that no held disk has is passed over when d88extract
+// reaches every image (it belongs to another D88 file of the set), and
+// refused otherwise (it may belong to the image that cannot be read).
+// Refused too: a name of a held disk that its table does not list, a file
+// longer than a whole disk, and a changed file of a disk that several
+// images hold.
+Sorting sortHandedFiles(D88File& image, const std::vector<Disk>& disks, bool everyImageReached,
+                        const HandedFiles& handed, std::vector<Refusal>& refusals);
 
 }  // namespace repack
 

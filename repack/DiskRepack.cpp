@@ -25,6 +25,8 @@ public:
         image_.selectImage(disk_.image);
         if (disk_.system())
             repackSoundDriver();
+        if (!disk_.held())
+            return;
 
         std::vector<int32_t> lengths;
         if (!newLengths(lengths))

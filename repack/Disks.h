@@ -18,6 +18,9 @@ struct Disk {
     std::vector<titledisk::FileEntry> files;
 
     bool system() const { return kind.number == 0; }
+    // A disk whose table lists no files (another program's disk, or a blank
+    // one) holds no letter of the title, and nothing is written into it.
+    bool held() const { return !files.empty(); }
 };
 
 // Every image up to the first whose file table does not read.

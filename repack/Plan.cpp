@@ -14,9 +14,12 @@ Plan planRepack(D88File& image, const HandedFiles& handed, const Options& option
     const std::vector<Disk> disks = readDisks(image);
     if (static_cast<int>(disks.size()) < plan.imageCount)
         plan.unreadableImage = static_cast<int>(disks.size());
-    const std::set<std::string> changed = changedFiles(image, disks, handed, plan.refusals);
     for (const Disk& disk : disks)
-        repackDisk(image, disk, handed, changed, options, plan);
+        plan.heldDisks += disk.held() ? 1 : 0;
+    Sorting sorting = sortHandedFiles(image, disks, plan.unreadableImage < 0, handed, plan.refusals);
+    plan.passedOver = std::move(sorting.passedOver);
+    for (const Disk& disk : disks)
+        repackDisk(image, disk, handed, sorting.changed, options, plan);
     return plan;
 }
 

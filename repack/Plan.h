@@ -51,6 +51,8 @@ struct ExpectedDisk {
 struct Plan {
     int imageCount = 0;
     int unreadableImage = -1;           // the image where d88extract stops, if it does
+    int heldDisks = 0;                  // disks d88extract reaches whose tables list files
+    std::vector<std::string> passedOver;  // handed files of disks another D88 file holds
     std::vector<DiskChange> changes;    // one per disk that changes
     std::vector<Refusal> refusals;      // empty when the edit can be made
     std::vector<Write> writes;

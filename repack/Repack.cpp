@@ -4,9 +4,25 @@
 #include "D88File.h"
 #include "Sharing.h"
 
+#include <algorithm>
+
 namespace repack {
 
 namespace {
+
+std::string count(size_t number, const char* one, const char* many)
+{
+    return std::to_string(number) + " " + (number == 1 ? one : many);
+}
+
+// Names in the order d88extract writes a disk's files: PROG first.
+std::vector<std::string> inDiskOrder(std::vector<std::string> names)
+{
+    const auto prog = std::find(names.begin(), names.end(), titledisk::soundDriverName);
+    if (prog != names.end())
+        std::rotate(names.begin(), prog, prog + 1);
+    return names;
+}
 
 std::string summary(const Plan& plan, size_t handed, const Names& names)
 {
@@ -15,7 +31,13 @@ std::string summary(const Plan& plan, size_t handed, const Names& names)
         text += describe(change) + "\n";
     if (plan.changes.empty())
         text += "no file differs from " + names.in + ": the output is a copy of it\n";
-    text += std::to_string(handed) + (handed == 1 ? " file" : " files") + " of " + names.folder + " read";
+    const size_t passed = plan.passedOver.size();
+    if (passed > 0)
+        text += "passed over " + count(passed, "file of a disk", "files of disks") + " that " + names.in +
+                " does not hold: " + nameRuns(inDiskOrder(plan.passedOver)) + "\n";
+    text += count(handed - passed, "file", "files") + " of " + names.folder + " read";
+    if (passed > 0)
+        text += ", " + std::to_string(passed) + " passed over";
     if (names.ignored > 0)
         text += ", " + std::to_string(names.ignored) + (names.ignored == 1 ? " other name" : " other names") + " ignored";
     return text + "\n";
@@ -28,12 +50,21 @@ Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options,
     Outcome outcome{written, std::move(in), "", ""};
     D88File image;
     image.openWritable(outcome.image.data(), outcome.image.size());
+    if (image.imageCount() == 0) {
+        outcome.err = "d88repack: " + names.in + " holds no D88 image\n";
+        outcome.status = failed;
+        outcome.image.clear();
+        return outcome;
+    }
     Plan plan = planRepack(image, handed, options);
-    if (plan.refusals.empty())
+    if (plan.heldDisks == 0) {
+        plan.refusals.clear();
+        outcome.err = "d88repack: " + names.in + " holds no disk of this title\n";
+    }
+    if (plan.refusals.empty() && plan.heldDisks > 0)
         refuseSharedBytes(image, outcome.image.data(), plan);
-    if (!plan.refusals.empty()) {
-        for (const Refusal& refusal : plan.refusals)
-            outcome.err += "d88repack: " + describe(refusal) + "\n";
+    if (!plan.refusals.empty() || plan.heldDisks == 0) {
+        outcome.err += describe(plan.refusals);
         outcome.err += "d88repack: nothing written\n";
         outcome.status = refused;
         outcome.image.clear();

@@ -1,5 +1,7 @@
 #include "Wording.h"
 
+#include <algorithm>
+
 namespace repack {
 
 namespace {
@@ -84,7 +86,7 @@ std::string describe(const Refusal& refusal)
     const std::string& file = refusal.file;
     if (refusal.reason == Reason::noSuchDisk)
         return file + ": no " + kindWords(refusal.kind) + " among the images d88extract reaches";
-    const std::string where = diskName(refusal.image, refusal.kind) + ": " + file + ": ";
+    const std::string where = (refusal.image < 0 ? "" : diskName(refusal.image, refusal.kind) + ": ") + file + ": ";
     const titledisk::SectorId& sector = refusal.sector;
     switch (refusal.reason) {
     case Reason::noSuchDisk:
@@ -121,6 +123,27 @@ std::string describe(const Refusal& refusal)
                (refusal.missing ? "unreadable" : "short") + "), so its bytes cannot be moved";
     }
     return where;
+}
+
+std::string describe(const std::vector<Refusal>& refusals)
+{
+    // The words with the name taken out, in the order they first come.
+    std::vector<std::pair<std::string, std::vector<std::string>>> lines;
+    for (const Refusal& refusal : refusals) {
+        Refusal unnamed = refusal;
+        unnamed.file = "\x01";
+        const std::string words = describe(unnamed);
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == words; });
+        if (line == lines.end())
+            line = lines.insert(lines.end(), {words, {}});
+        line->second.push_back(refusal.file);
+    }
+    std::string text;
+    for (const auto& [words, names] : lines) {
+        const size_t at = words.find('\x01');
+        text += "d88repack: " + words.substr(0, at) + nameRuns(names) + words.substr(at + 1) + "\n";
+    }
+    return text;
 }
 
 std::string describe(const DiskChange& change)

@@ -24,6 +24,11 @@ std::string diskName(int image, const titledisk::DiskKind& kind);
 
 std::string describe(const Refusal& refusal);
 
+// Every refusal as a line of d88repack's standard error; refusals whose
+// words are the same but for the file's name share one line, naming them
+// all in runs ("image 0, data disk 1 (B): B12, B14: not in its file table ...").
+std::string describe(const std::vector<Refusal>& refusals);
+
 // Names joined by ", ", consecutive ones of a disk as "FIRST..LAST":
 // "PROG, B03..B11, B14".
 std::string nameRuns(const std::vector<std::string>& names);

@@ -329,8 +329,6 @@ std::vector<Refusal> refusals()
     std::vector<Refusal> cases;
     cases.push_back({"a name no disk lists", one(data), [](Files& f) { f["B05"] = Bytes(5, 1); },
                      "image 0, data disk 1 (B): B05: not in its file table (it lists B00..B02)"});
-    cases.push_back({"PROG without a system disk", one(data), [](Files& f) { f["PROG"] = Bytes(16384, 1); },
-                     "PROG: no system disk among the images d88extract reaches"});
     cases.push_back({"a letter two images carry",
                      [=] { return d88::titleImages({data, d88::randomDisk(3, {100}, 9)}); }, [](Files& f) { f["B00"][0] ^= 1; },
                      "image 1, data disk 1 (B): B00: images 0, 1 all carry data disk 1 (B), so which one it belongs to "

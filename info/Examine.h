@@ -23,10 +23,14 @@ enum class SizeCheck {
 
 enum class Verdict { complete, incomplete, unreadable };
 
+// A file of length 0 is complete: nothing of it can be missing. Where its
+// start cannot be read (always so at a sector boundary) d88extract writes no
+// file for it, which loses nothing.
 struct Health {
     Verdict verdict;
     int32_t written;  // bytes of the file d88extract writes (0 when it writes none)
     int32_t missing;  // bytes of the listed size that do not come from the disk
+    bool fileMade;    // d88extract makes a file (false for unreadable ones and some of length 0)
 };
 
 struct CheckedFile {

@@ -50,7 +50,8 @@ void textFile(const CheckedFile& file)
     std::printf("    %-4s  trk %02d  sec %2d  ofs %02X  size %6d  ", e.name, e.track, e.sector, e.offset, e.length);
     switch (file.health.verdict) {
     case Verdict::complete:
-        std::printf("complete\n");
+        // Only a file of length 0 is complete with no file made for it.
+        std::printf(file.health.fileMade ? "complete\n" : "complete (no file)\n");
         break;
     case Verdict::incomplete:
         std::printf("short: %d of %d bytes not on the disk\n", file.health.missing, e.length);

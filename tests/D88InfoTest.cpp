@@ -77,7 +77,10 @@ protected:
             const std::string name = file["name"].string;
             SCOPED_TRACE(name);
             const auto found = written.find(name);
-            if (file["verdict"].string == "unreadable") {
+            // A file of length 0 at a sector boundary is read as nothing.
+            const bool noFile = file["verdict"].string == "unreadable" ||
+                                (file["size"].integer() == 0 && file["offset"].integer() == 0);
+            if (noFile) {
                 EXPECT_EQ(found, written.end());
                 continue;
             }
@@ -125,9 +128,7 @@ TEST_F(D88InfoTest, HealthyFiveDiskSet)
             EXPECT_EQ(file["sector"].integer(), layout.starts[f].sector);
             EXPECT_EQ(file["offset"].integer(), layout.starts[f].offset);
             EXPECT_EQ(file["size"].integer(), static_cast<long long>(disks[i].files[f].size()));
-            // A file of length 0 at a sector boundary is read as nothing.
-            const bool empty = disks[i].files[f].empty() && layout.starts[f].offset == 0;
-            EXPECT_EQ(file["verdict"].string, empty ? "unreadable" : "complete");
+            EXPECT_EQ(file["verdict"].string, "complete");
         }
     }
     const RunResult text = info({path});
@@ -170,6 +171,39 @@ TEST_F(D88InfoTest, ImageCutShortByTheEndOfTheFile)
     const long long start = (256 + 0x2C) + 2000 + 40;  // B03's first byte in the file area
     EXPECT_EQ(b03["missing"].integer(), 5000 - (18 * 256 + 3 * 256 + 100 - start));
     expectExtractorAgrees(path, report, disk);
+}
+
+// Files of length 0 lose nothing: complete, whether d88extract writes an
+// empty file (inside a sector) or none (at a sector boundary).
+TEST_F(D88InfoTest, EmptyFilesAreComplete)
+{
+    TitleDisk disk = dataDisk();
+    disk.files = {Bytes(256, 1), {}, Bytes(300, 2), {}};
+    const d88::TitleLayout layout = d88::layOut(disk);
+    ASSERT_EQ(layout.starts[1].offset, 0);
+    ASSERT_NE(layout.starts[3].offset, 0);
+    const std::string path = write(d88::build(layout.image));
+    const Json report = json(path, 0);
+    const Json& files = report["images"][0]["titleDisk"]["files"];
+    for (int f : {1, 3}) {
+        EXPECT_EQ(files[f]["verdict"].string, "complete");
+        EXPECT_EQ(files[f]["written"].integer(), 0);
+        EXPECT_EQ(files[f]["missing"].integer(), 0);
+    }
+    EXPECT_EQ(report["damagedImages"].integer(), 0);
+    expectExtractorAgrees(path, report, disk);
+
+    const RunResult text = info({path});
+    EXPECT_EQ(text.status, 0);
+    const auto lineOf = [&](int f, const char* verdict) {
+        char line[100];
+        std::snprintf(line, sizeof line, "    B%02d   trk %02d  sec %2d  ofs %02X  size      0  %s\n", f,
+                      layout.starts[f].track, layout.starts[f].sector, layout.starts[f].offset, verdict);
+        return std::string(line);
+    };
+    EXPECT_NE(text.out.find(lineOf(1, "complete (no file)")), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(lineOf(3, "complete")), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nall file tables read, every file complete\n"), std::string::npos);
 }
 
 TEST_F(D88InfoTest, SystemDiskWithoutItsSecondTable)

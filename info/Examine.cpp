@@ -108,7 +108,7 @@ void examineTitleDisk(D88File& disk, TitleDiskReport& title)
 
 bool ImageReport::healthy() const
 {
-    if (title.table != titledisk::TableRead::complete)
+    if (title.table != titledisk::TableRead::complete || title.listsNoFiles())
         return false;
     if (title.hasSoundDriver && title.soundDriver.health.verdict != Verdict::complete)
         return false;

@@ -50,6 +50,10 @@ struct TitleDiskReport {
     int fileCount;
     CheckedFile files[titledisk::maxFiles];
     int32_t growRoom;         // bytes d88repack --grow adds after the last file
+
+    // A table that reads but lists nothing: not one of the title's disks
+    // (any sector 1 of track index 0 reads as a table), or a blank one.
+    bool listsNoFiles() const { return table == titledisk::TableRead::complete && fileCount == 0; }
 };
 
 struct ImageReport {
@@ -63,6 +67,7 @@ struct ImageReport {
     int64_t sizeDifference;   // bytes past or before the end of the file
     TitleDiskReport title;
 
+    // Every table reads, lists files, and every file is complete.
     bool healthy() const;
 };
 

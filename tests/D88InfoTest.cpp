@@ -206,6 +206,43 @@ TEST_F(D88InfoTest, EmptyFilesAreComplete)
     EXPECT_NE(text.out.find("\nall file tables read, every file complete\n"), std::string::npos);
 }
 
+// Any disk whose sector 1 of track index 0 holds 256 bytes has a table that
+// reads: a blank formatted disk (its 0xE5 makes it a system disk) or a data
+// disk with no files. Neither passes for a complete disk of the title.
+TEST_F(D88InfoTest, TableThatListsNoFilesIsSaid)
+{
+    Image blank;
+    for (int t = 0; t < 80; ++t)
+        blank.tracks[t] = d88::Track::uniform(t / 2, t % 2, 16, 1, 0xE5);
+    TitleDisk empty;
+    empty.idByte = 4;
+    const std::string path = write(d88::build({d88::titleImage(dataDisk()), blank, d88::titleImage(empty)}));
+    const Json report = json(path, 2);
+    EXPECT_FALSE(report["images"][0]["titleDisk"]["listsNoFiles"].boolean);
+    for (int i : {1, 2}) {
+        const Json& title = report["images"][i]["titleDisk"];
+        EXPECT_TRUE(title["tableRead"].boolean);
+        EXPECT_TRUE(title["listsNoFiles"].boolean);
+        EXPECT_TRUE(title["files"].array.empty());
+    }
+    EXPECT_EQ(report["images"][1]["titleDisk"]["kind"].string, "system");
+    EXPECT_EQ(report["images"][1]["titleDisk"]["soundDriver"]["verdict"].string, "complete");
+    EXPECT_EQ(report["images"][2]["titleDisk"]["diskNumber"].integer(), 2);
+    EXPECT_EQ(report["damagedImages"].integer(), 2);
+    EXPECT_EQ(report["extractorStopsAt"].type, Json::Type::null);
+
+    const RunResult text = info({path});
+    EXPECT_EQ(text.status, 2);
+    const std::string said = "  its file table lists no files: not a disk of this title, or a blank one\n";
+    const size_t first = text.out.find(said);
+    ASSERT_NE(first, std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(said, first + 1), std::string::npos) << text.out;
+    EXPECT_LT(text.out.find("image 1 at"), first);
+    EXPECT_NE(text.out.find("\n2 images with unreadable tables, incomplete files or tables that list no files\n"),
+              std::string::npos)
+        << text.out;
+}
+
 TEST_F(D88InfoTest, SystemDiskWithoutItsSecondTable)
 {
     TitleDisk disk = dataDisk(0);
@@ -333,13 +370,21 @@ TEST_F(D88InfoTest, EmptyFileWithAnOddPath)
         GTEST_SKIP() << "a Windows file name holds no double quote and no tab";
     const std::string path = (dir / "a \"quoted\"\tname.d88").string();
     d88::writeFile(path, {});
+    // No image is an error, but the document is still written.
+    const std::string error = "d88info: " + path + " holds no D88 disk image (0 bytes, less than one image header of 688)\n";
     const RunResult result = info({"--json", path});
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, error);
     const Json report = Json::parse(result.out);
     EXPECT_EQ(report["file"].string, path);
     EXPECT_EQ(report["imageCount"].integer(), 0);
     EXPECT_TRUE(report["images"].array.empty());
-    EXPECT_EQ(info({path}).out, path + ": 0 bytes, 0 images\n\nno disk images\n");
+    EXPECT_EQ(report["damagedImages"].integer(), 0);
+    EXPECT_EQ(report["status"].integer(), 1);
+    const RunResult text = info({path});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out, path + ": 0 bytes, 0 images\n");
+    EXPECT_EQ(text.err, error);
 }
 
 }  // namespace

@@ -36,14 +36,14 @@ bool readBytes(const std::string& path, Bytes& bytes)
     return whole;
 }
 
-bool readFolder(const char* folder, HandedFiles& files, int& ignored)
+bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored)
 {
     std::error_code error;
     fs::directory_iterator it(fs::path(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!isTitleFileName(name) || !it->is_regular_file(error)) {
-            ++ignored;
+            ignored.push_back(name);
             continue;
         }
         if (!readBytes(it->path().string(), files[name])) {

@@ -23,9 +23,10 @@ bool isTitleFileName(const std::string& name);
 // C library's fopen takes it.
 bool readBytes(const std::string& path, Bytes& bytes);
 
-// The files of folder that d88extract could have written, and how many other
-// names it holds. A file that cannot be read is named on standard error.
-bool readFolder(const char* folder, HandedFiles& files, int& ignored);
+// The files of folder that d88extract could have written, and the other
+// names it holds (added to ignored, in no particular order). A file that
+// cannot be read is named on standard error.
+bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored);
 
 }  // namespace repack
 

@@ -15,8 +15,8 @@ std::string summary(const Plan& plan, size_t handed, const Names& names)
     if (plan.changes.empty())
         text += "no file differs from " + names.in + ": the output is a copy of it\n";
     text += std::to_string(handed) + (handed == 1 ? " file" : " files") + " of " + names.folder + " read";
-    if (names.ignored > 0)
-        text += ", " + std::to_string(names.ignored) + (names.ignored == 1 ? " other name" : " other names") + " ignored";
+    if (!names.ignored.empty())
+        text += ", " + ignoredNames(names.ignored);
     return text + "\n";
 }
 

@@ -16,9 +16,9 @@ enum Status { written = 0, failed = 1, refused = 2, internalError = 3 };
 
 // What the summary line names.
 struct Names {
-    std::string in;      // IN, as the command line gave it
-    std::string folder;  // the folder the files came from
-    int ignored = 0;     // other names found there
+    std::string in;                    // IN, as the command line gave it
+    std::string folder;                // the folder the files came from
+    std::vector<std::string> ignored;  // every other name found there, in any order
 };
 
 struct Outcome {

@@ -123,7 +123,7 @@ int repackOver(int argc, const char* const* argv)
         }
     }
     repack::HandedFiles handed;
-    repack::Names names{args.in, args.folder, 0};
+    repack::Names names{args.in, args.folder, {}};
     if (!repack::readFolder(args.folder, handed, names.ignored))
         return failed;
 

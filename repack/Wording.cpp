@@ -1,5 +1,7 @@
 #include "Wording.h"
 
+#include <algorithm>
+
 namespace repack {
 
 namespace {
@@ -18,6 +20,20 @@ std::string imageList(const std::vector<int>& images)
     for (const int image : images)
         list += (list.empty() ? "" : ", ") + std::to_string(image);
     return list;
+}
+
+std::string printable(const std::string& name)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            text += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
+        else
+            text += c;
+    }
+    return text;
 }
 
 std::string describeItem(const ChangeItem& item)
@@ -90,6 +106,19 @@ std::string describe(const Refusal& refusal)
                (refusal.missing ? "unreadable" : "short") + "), so its bytes cannot be moved";
     }
     return where;
+}
+
+std::string ignoredNames(std::vector<std::string> names)
+{
+    constexpr size_t shown = 10;
+    std::sort(names.begin(), names.end());
+    std::string text = std::to_string(names.size()) + (names.size() == 1 ? " other name" : " other names") +
+                       " ignored: ";
+    for (size_t i = 0; i < names.size() && i < shown; ++i)
+        text += (i == 0 ? "" : ", ") + printable(names[i]);
+    if (names.size() > shown)
+        text += ", and " + std::to_string(names.size() - shown) + " more";
+    return text;
 }
 
 std::string describe(const DiskChange& change)

@@ -23,6 +23,15 @@ bool isTitleFileName(const std::string& name)
            name[2] >= '0' && name[2] <= '9' && (name[1] - '0') * 10 + (name[2] - '0') < titledisk::maxFiles;
 }
 
+std::string titleNameInOtherCase(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper != name && isTitleFileName(upper) ? upper : "";
+}
+
 bool readBytes(const std::string& path, Bytes& bytes)
 {
     std::error_code error;

@@ -18,6 +18,11 @@ using HandedFiles = std::map<std::string, Bytes>;
 // True for the names d88extract writes: PROG and A00..E83.
 bool isTitleFileName(const std::string& name);
 
+// The name d88extract writes that name differs from only in letter case
+// ("C03" for "c03", "PROG" for "Prog"), or "" when there is none: such a
+// file is most likely an edit saved under the wrong case.
+std::string titleNameInOtherCase(const std::string& name);
+
 // The whole of a file; false when it cannot be read to its end. The path is
 // in the command line's own encoding (the ANSI code page on Windows), as the
 // C library's fopen takes it.

@@ -22,11 +22,12 @@ enum class Reason {
     noRoom,               // the files from this one on do not fit
     positionOffTheDisk,   // a table position would fall on track index 80 or beyond
     incompleteMove,       // a file that must move is not on the disk in full
+    letterCase,           // a handed name differs from a title file's name only in letter case
 };
 
 struct Refusal {
     Reason reason;
-    int image = -1;                 // -1 with noSuchDisk
+    int image = -1;                 // -1 with noSuchDisk and letterCase
     titledisk::DiskKind kind{0, 'A'};
     std::string file;               // the file's name ("the file table" for the table)
     int64_t bytes = 0;              // a file's size, or the room missing
@@ -35,6 +36,7 @@ struct Refusal {
     bool grow = false;              // noRoom: --grow was given
     std::string listed;             // notListed: the names the table lists ("B00..B11", "no files")
     std::vector<int> images;        // severalDisks: the images that carry the disk
+    std::string titleName;          // letterCase: the name d88extract gives ("C03" for "c03")
 };
 
 }  // namespace repack

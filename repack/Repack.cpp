@@ -3,6 +3,8 @@
 #include "Check.h"
 #include "D88File.h"
 
+#include <algorithm>
+
 namespace repack {
 
 namespace {
@@ -20,6 +22,25 @@ std::string summary(const Plan& plan, size_t handed, const Names& names)
     return text + "\n";
 }
 
+// An edit saved as "c03" would be ignored without a word of its own.
+std::vector<Refusal> caseRefusals(const std::vector<std::string>& ignored)
+{
+    std::vector<Refusal> refusals;
+    for (const std::string& name : ignored) {
+        const std::string titleName = titleNameInOtherCase(name);
+        if (titleName.empty())
+            continue;
+        Refusal refusal;
+        refusal.reason = Reason::letterCase;
+        refusal.file = name;
+        refusal.titleName = titleName;
+        refusals.push_back(refusal);
+    }
+    std::sort(refusals.begin(), refusals.end(),
+              [](const Refusal& a, const Refusal& b) { return a.file < b.file; });
+    return refusals;
+}
+
 }  // namespace
 
 Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options, const Names& names)
@@ -28,8 +49,10 @@ Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options,
     D88File image;
     image.openWritable(outcome.image.data(), outcome.image.size());
     const Plan plan = planRepack(image, handed, options);
-    if (!plan.refusals.empty()) {
-        for (const Refusal& refusal : plan.refusals)
+    std::vector<Refusal> refusals = caseRefusals(names.ignored);
+    refusals.insert(refusals.end(), plan.refusals.begin(), plan.refusals.end());
+    if (!refusals.empty()) {
+        for (const Refusal& refusal : refusals)
             outcome.err += "d88repack: " + describe(refusal) + "\n";
         outcome.err += "d88repack: nothing written\n";
         outcome.status = refused;

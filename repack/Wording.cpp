@@ -73,10 +73,14 @@ std::string describe(const Refusal& refusal)
     const std::string& file = refusal.file;
     if (refusal.reason == Reason::noSuchDisk)
         return file + ": no " + kindWords(refusal.kind) + " among the images d88extract reaches";
+    if (refusal.reason == Reason::letterCase)
+        return file + ": differs from " + refusal.titleName + " only in letter case, so it would be ignored; rename it " +
+               refusal.titleName;
     const std::string where = diskName(refusal.image, refusal.kind) + ": " + file + ": ";
     const titledisk::SectorId& sector = refusal.sector;
     switch (refusal.reason) {
     case Reason::noSuchDisk:
+    case Reason::letterCase:
         break;
     case Reason::notListed:
         return where + "not in its file table (it lists " + refusal.listed + ")";

@@ -364,6 +364,25 @@ std::vector<Refusal> refusals()
                      [](Files& f) { f["A00"][0] ^= 1; },
                      "image 0, system disk (A): A00: would be written on track index 5, sector 1, which holds the "
                      "sound driver"});
+    cases.push_back({"a name in the wrong letter case", one(data),
+                     [](Files& f) {
+                         f["b01"] = f["B01"];
+                         f["b01"].push_back(1);
+                         f.erase("B01");
+                     },
+                     "b01: differs from B01 only in letter case, so it would be ignored; rename it B01"});
+    // Every refusal is said: the names first, then the disks'.
+    cases.push_back({"names in the wrong letter case and a name no disk lists", one(d88::randomDisk(0, {100, 200})),
+                     [](Files& f) {
+                         f["Prog"] = f["PROG"];
+                         f["a01"] = f["A01"];
+                         f.erase("PROG");
+                         f.erase("A01");
+                         f["A05"] = Bytes(5, 1);
+                     },
+                     "Prog: differs from PROG only in letter case, so it would be ignored; rename it PROG\n"
+                     "d88repack: a01: differs from A01 only in letter case, so it would be ignored; rename it A01\n"
+                     "d88repack: image 0, system disk (A): A05: not in its file table (it lists A00..A01)"});
     cases.push_back({"no room", one(data), [](Files& f) { f["B02"].resize(1000); },
                      "image 0, data disk 1 (B): B02: no room: the files from it on need 960 bytes more than the disk "
                      "has (--grow adds the unused sectors after the last file)"});

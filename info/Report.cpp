@@ -139,9 +139,9 @@ void jsonFile(const CheckedFile& file)
     std::printf("{\"name\": ");
     jsonString(e.name);
     std::printf(", \"track\": %d, \"sector\": %d, \"offset\": %d, \"size\": %d, \"verdict\": \"%s\", "
-                "\"written\": %d, \"missing\": %d}",
+                "\"written\": %d, \"missing\": %d, \"fileMade\": %s}",
                 e.track, e.sector, e.offset, e.length, verdictName(file.health.verdict), file.health.written,
-                file.health.missing);
+                file.health.missing, file.health.fileMade ? "true" : "false");
 }
 
 void jsonTitleDisk(const TitleDiskReport& title)

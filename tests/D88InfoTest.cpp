@@ -77,10 +77,10 @@ protected:
             const std::string name = file["name"].string;
             SCOPED_TRACE(name);
             const auto found = written.find(name);
-            // A file of length 0 at a sector boundary is read as nothing.
-            const bool noFile = file["verdict"].string == "unreadable" ||
-                                (file["size"].integer() == 0 && file["offset"].integer() == 0);
-            if (noFile) {
+            if (file["verdict"].string == "unreadable") {
+                EXPECT_FALSE(file["fileMade"].boolean);
+            }
+            if (!file["fileMade"].boolean) {
                 EXPECT_EQ(found, written.end());
                 continue;
             }
@@ -189,6 +189,8 @@ TEST_F(D88InfoTest, EmptyFilesAreComplete)
         EXPECT_EQ(files[f]["verdict"].string, "complete");
         EXPECT_EQ(files[f]["written"].integer(), 0);
         EXPECT_EQ(files[f]["missing"].integer(), 0);
+        // At a sector boundary d88extract writes no file; inside a sector an empty one.
+        EXPECT_EQ(files[f]["fileMade"].boolean, f == 3);
     }
     EXPECT_EQ(report["damagedImages"].integer(), 0);
     expectExtractorAgrees(path, report, disk);

@@ -46,6 +46,20 @@ inline constexpr char fileNotWritten[] =
     "\x83\x74\x83\x40\x83\x43\x83\x8b%s\x82\xf0\x8f\x91\x82\xab\x8d\x9e\x82\xdf"
     "\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd.\n";
 
+// "ファイル%sの一部を読み込めませんでした.\n" (part of the file %s could not be
+// read); standard error, for a file written with zeros where the disk does
+// not deliver its bytes.
+inline constexpr char filePartNotRead[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8b%s\x82\xcc\x88\xea\x95\x94\x82\xf0\x93\xc7\x82\xdd"
+    "\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd.\n";
+
+// "ファイル%sを読み込めませんでした.\n" (the file %s could not be read);
+// standard error, for a file of which not even the first sector can be read,
+// so that no file is written.
+inline constexpr char fileNotRead[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8b%s\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf"
+    "\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd.\n";
+
 // One line per file of the file table: name, track index, sector, byte
 // offset in that sector, length.
 inline constexpr char fileLine[] = "[ %-s ] trk: %02d  sec: %2d  ofs: %02X  size:%5d\n";

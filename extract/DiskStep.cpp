@@ -10,21 +10,22 @@ namespace {
 titledisk::DiskView view;
 uint8_t extractionBuffer[titledisk::extractionBufferSize];
 
-// True when the file was written or there was nothing to write.
+// True when the file came out in full, or there was nothing of it to read.
 bool extractRun(D88File& disk, const char* name, const titledisk::FileRun& run)
 {
-    return extractFile(disk, name, run) != Extraction::notWritten;
+    const Extraction result = extractFile(disk, name, run);
+    return result == Extraction::written || result == Extraction::nothingToRead;
 }
 
 bool extractFiles(D88File& disk)
 {
-    bool allWritten = true;
+    bool allExtracted = true;
     for (int i = 0; i < view.fileCount; ++i) {
         const titledisk::FileEntry& file = view.files[i];
         std::printf(texts::fileLine, file.name, file.track, file.sector, file.offset, file.length);
-        allWritten &= extractRun(disk, file.name, titledisk::fileRun(file));
+        allExtracted &= extractRun(disk, file.name, titledisk::fileRun(file));
     }
-    return allWritten;
+    return allExtracted;
 }
 
 bool writeFile(const char* name, const uint8_t* bytes, size_t length)
@@ -50,12 +51,23 @@ Extraction extractFile(D88File& disk, const char* name, const titledisk::FileRun
     // The read clears what it covers first, which keeps bytes of earlier
     // files out of a file whose sectors run short.
     const titledisk::FileRead read = titledisk::readFile(disk, run, extractionBuffer);
-    if (read.end < 0)
-        return Extraction::nothingRead;
-    if (writeFile(name, extractionBuffer + run.offset, static_cast<size_t>(read.end - run.offset)))
+    const titledisk::FileLoss loss = titledisk::lossOf(read);
+    if (read.end < 0) {
+        if (loss == titledisk::FileLoss::none)
+            return Extraction::nothingToRead;
+        std::fprintf(stderr, texts::fileNotRead, name);
+        return Extraction::notRead;
+    }
+    // A file that cannot be written is lost for that reason alone, whatever
+    // the disk delivered of it.
+    if (!writeFile(name, extractionBuffer + run.offset, static_cast<size_t>(read.end - run.offset))) {
+        std::fprintf(stderr, texts::fileNotWritten, name);
+        return Extraction::notWritten;
+    }
+    if (loss == titledisk::FileLoss::none)
         return Extraction::written;
-    std::fprintf(stderr, texts::fileNotWritten, name);
-    return Extraction::notWritten;
+    std::fprintf(stderr, texts::filePartNotRead, name);
+    return Extraction::writtenShort;
 }
 
 DiskResult extractDisk(D88File& disk, int index)
@@ -66,7 +78,7 @@ DiskResult extractDisk(D88File& disk, int index)
         std::fputs(texts::directoryFailed, stderr);
         return DiskResult::tableFailed;
     }
-    bool allWritten = true;
+    bool allExtracted = true;
     if (!view.system()) {
         std::printf(texts::dataDiskRecognised, '0' + view.found.kind.number);
     } else {
@@ -76,9 +88,9 @@ DiskResult extractDisk(D88File& disk, int index)
             std::fputs(texts::directoryFailed, stderr);
             return DiskResult::tableFailed;
         }
-        allWritten = extractRun(disk, soundDriverName, soundDriverRun());
+        allExtracted = extractRun(disk, soundDriverName, soundDriverRun());
         std::fputs(texts::soundDriverWritten, stdout);
     }
-    allWritten &= extractFiles(disk);
-    return allWritten ? DiskResult::done : DiskResult::outputFailed;
+    allExtracted &= extractFiles(disk);
+    return allExtracted ? DiskResult::done : DiskResult::filesLost;
 }

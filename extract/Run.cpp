@@ -17,16 +17,16 @@ char pathBuffer[260];
 
 int extractEach(D88File& disk)
 {
-    // A file that could not be written does not stop the run, but the run
-    // does not end as a success either.
-    bool allWritten = true;
+    // A file that was not read in full, or could not be written, does not
+    // stop the run, but the run does not end as a success either.
+    bool allExtracted = true;
     for (int i = 0; i < disk.imageCount(); ++i) {
         const DiskResult result = extractDisk(disk, i);
         if (result == DiskResult::tableFailed)
             return 1;
-        allWritten &= result == DiskResult::done;
+        allExtracted &= result == DiskResult::done;
     }
-    return allWritten ? 0 : 1;
+    return allExtracted ? 0 : 1;
 }
 
 int runOver(D88File& disk, int argc, const char* const* argv)

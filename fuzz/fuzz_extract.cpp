@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (out == nullptr || std::fwrite(data, 1, size, out) != size || std::fclose(out) != 0)
         std::abort();
 
-    extractInto(image);
+    const int extractStatus = extractInto(image);
     const Files extracted = filesIn(root / "work" / "FILES");
     emptyWork();
 
@@ -158,7 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         options.json = json;
         options.tracks = true;
         const int reportStatus = info::writeReport(disk, image.c_str(), options);
-        if (reportStatus != 0 && reportStatus != 2)
+        // 1 is for a file with no image in it alone; and where d88info
+        // foretells nothing lost, d88extract must not report a loss.
+        const bool noImage = disk.imageCount() == 0;
+        if (noImage ? reportStatus != 1 : reportStatus != 0 && reportStatus != 2)
+            std::abort();
+        if (reportStatus == 0 && extractStatus != 0)
             std::abort();
     }
 

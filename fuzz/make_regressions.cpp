@@ -50,6 +50,7 @@ std::vector<std::pair<std::string, Bytes>> regressions()
     const size_t dataSize = d88::build(data).size();
 
     inputs.emplace_back("header-cut-short.d88", d88::cutShort(d88::build({data, data}), dataSize + 300));
+    inputs.emplace_back("no-whole-header.d88", d88::cutShort(d88::build(data), 300));
 
     Image image = data;
     image.trackOffsets[1] = static_cast<uint32_t>(dataSize + 4096);

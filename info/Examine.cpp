@@ -35,8 +35,14 @@ Health checkRun(D88File& disk, const titledisk::FileRun& run)
     const titledisk::FileRead read = titledisk::readFile(disk, run, readBuffer);
     const int32_t offset = run.offset;
     const int32_t size = run.size;
-    if (read.end < 0)
-        return {Verdict::unreadable, 0, size};
+    switch (titledisk::lossOf(read)) {
+    case titledisk::FileLoss::none:
+        return {Verdict::complete, read.end < 0 ? 0 : read.end - offset, 0, read.end >= 0};
+    case titledisk::FileLoss::whole:
+        return {Verdict::unreadable, 0, size, false};
+    case titledisk::FileLoss::part:
+        break;
+    }
     const int32_t end = read.end;
     const int32_t got = read.delivered;
     int32_t delivered = got;
@@ -54,8 +60,7 @@ Health checkRun(D88File& disk, const titledisk::FileRun& run)
         delivered += low;
     }
     const int32_t fromDisk = delivered > offset ? delivered - offset : 0;
-    const int32_t missing = size - fromDisk;
-    return {missing == 0 ? Verdict::complete : Verdict::incomplete, end - offset, missing};
+    return {Verdict::incomplete, end - offset, size - fromDisk, true};
 }
 
 TableProblem diagnoseTable(D88File& disk, const titledisk::SectorId& at)
@@ -103,7 +108,7 @@ void examineTitleDisk(D88File& disk, TitleDiskReport& title)
 
 bool ImageReport::healthy() const
 {
-    if (title.table != titledisk::TableRead::complete)
+    if (title.table != titledisk::TableRead::complete || title.listsNoFiles())
         return false;
     if (title.hasSoundDriver && title.soundDriver.health.verdict != Verdict::complete)
         return false;

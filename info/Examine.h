@@ -23,10 +23,14 @@ enum class SizeCheck {
 
 enum class Verdict { complete, incomplete, unreadable };
 
+// A file of length 0 is complete: nothing of it can be missing. Where its
+// start cannot be read (always so at a sector boundary) d88extract writes no
+// file for it, which loses nothing.
 struct Health {
     Verdict verdict;
     int32_t written;  // bytes of the file d88extract writes (0 when it writes none)
     int32_t missing;  // bytes of the listed size that do not come from the disk
+    bool fileMade;    // d88extract makes a file (false for unreadable ones and some of length 0)
 };
 
 struct CheckedFile {
@@ -46,6 +50,10 @@ struct TitleDiskReport {
     int fileCount;
     CheckedFile files[titledisk::maxFiles];
     int32_t growRoom;         // bytes d88repack --grow adds after the last file
+
+    // A table that reads but lists nothing: not one of the title's disks
+    // (any sector 1 of track index 0 reads as a table), or a blank one.
+    bool listsNoFiles() const { return table == titledisk::TableRead::complete && fileCount == 0; }
 };
 
 struct ImageReport {
@@ -59,6 +67,7 @@ struct ImageReport {
     int64_t sizeDifference;   // bytes past or before the end of the file
     TitleDiskReport title;
 
+    // Every table reads, lists files, and every file is complete.
     bool healthy() const;
 };
 

@@ -50,7 +50,8 @@ void textFile(const CheckedFile& file)
     std::printf("    %-4s  trk %02d  sec %2d  ofs %02X  size %6d  ", e.name, e.track, e.sector, e.offset, e.length);
     switch (file.health.verdict) {
     case Verdict::complete:
-        std::printf("complete\n");
+        // Only a file of length 0 is complete with no file made for it.
+        std::printf(file.health.fileMade ? "complete\n" : "complete (no file)\n");
         break;
     case Verdict::incomplete:
         std::printf("short: %d of %d bytes not on the disk\n", file.health.missing, e.length);
@@ -96,8 +97,8 @@ void textTitleDisk(const TitleDiskReport& title)
         textFile(title.soundDriver);
     for (int i = 0; i < title.fileCount; ++i)
         textFile(title.files[i]);
-    if (title.fileCount == 0)
-        std::printf("    (the file table lists no files)\n");
+    if (title.listsNoFiles())
+        std::printf("  its file table lists no files: not a disk of this title, or a blank one\n");
     std::printf("  room for d88repack --grow: %d bytes after the last file\n", title.growRoom);
 }
 
@@ -138,9 +139,9 @@ void jsonFile(const CheckedFile& file)
     std::printf("{\"name\": ");
     jsonString(e.name);
     std::printf(", \"track\": %d, \"sector\": %d, \"offset\": %d, \"size\": %d, \"verdict\": \"%s\", "
-                "\"written\": %d, \"missing\": %d}",
+                "\"written\": %d, \"missing\": %d, \"fileMade\": %s}",
                 e.track, e.sector, e.offset, e.length, verdictName(file.health.verdict), file.health.written,
-                file.health.missing);
+                file.health.missing, file.health.fileMade ? "true" : "false");
 }
 
 void jsonTitleDisk(const TitleDiskReport& title)
@@ -154,8 +155,9 @@ void jsonTitleDisk(const TitleDiskReport& title)
         std::printf("}");
         return;
     }
-    std::printf(", \"kind\": \"%s\", \"diskNumber\": %d, \"letter\": \"%c\"", title.kind.number == 0 ? "system" : "data",
-                title.kind.number, title.kind.letter);
+    std::printf(", \"kind\": \"%s\", \"diskNumber\": %d, \"letter\": \"%c\", \"listsNoFiles\": %s",
+                title.kind.number == 0 ? "system" : "data", title.kind.number, title.kind.letter,
+                title.listsNoFiles() ? "true" : "false");
     if (title.hasSoundDriver) {
         std::printf(",\n       \"soundDriver\": ");
         jsonFile(title.soundDriver);
@@ -240,7 +242,9 @@ int writeReport(D88File& disk, const char* path, const ReportOptions& options)
             stoppedAt = i;
     }
 
-    const int status = damaged == 0 ? 0 : 2;
+    // No image at all is no D88 file: an error, though the document is
+    // still written, so that a script (or the page) can tell why.
+    const int status = images == 0 ? 1 : damaged == 0 ? 0 : 2;
     if (options.json) {
         std::printf("],\n  \"damagedImages\": %d, \"extractorStopsAt\": ", damaged);
         if (stoppedAt < 0)
@@ -248,12 +252,16 @@ int writeReport(D88File& disk, const char* path, const ReportOptions& options)
         else
             std::printf("%d", stoppedAt);
         std::printf(", \"status\": %d}\n", status);
-    } else if (images == 0) {
-        std::printf("\nno disk images\n");
-    } else if (damaged == 0) {
+    } else if (images > 0 && damaged == 0) {
         std::printf("\nall file tables read, every file complete\n");
-    } else {
-        std::printf("\n%d image%s with unreadable tables or incomplete files\n", damaged, damaged == 1 ? "" : "s");
+    } else if (images > 0) {
+        std::printf("\n%d image%s with unreadable tables, incomplete files or tables that list no files\n", damaged,
+                    damaged == 1 ? "" : "s");
+    }
+    if (images == 0) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "d88info: %s holds no D88 disk image (%" PRId64 " bytes, less than one image header of %d)\n",
+                     path, fileSize, D88File::headerSize);
     }
     return status;
 }

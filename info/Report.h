@@ -12,7 +12,9 @@ struct ReportOptions {
 };
 
 // Inspects every image of the open disk and writes the report; returns the
-// exit status (0 every file complete, 2 anything lost).
+// exit status: 0 every table reads and lists files that are all complete,
+// 1 no D88 image in the file (said on standard error, and the report is
+// still written), 2 something would be lost or a disk is not the title's.
 int writeReport(D88File& disk, const char* path, const ReportOptions& options);
 
 }  // namespace info

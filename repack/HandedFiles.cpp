@@ -25,6 +25,15 @@ bool isTitleFileName(const std::string& name)
            name[2] >= '0' && name[2] <= '9' && (name[1] - '0') * 10 + (name[2] - '0') < titledisk::maxFiles;
 }
 
+std::string titleNameInOtherCase(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper != name && isTitleFileName(upper) ? upper : "";
+}
+
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason)
 {
     std::error_code error;
@@ -46,7 +55,7 @@ bool readBytes(const std::string& path, Bytes& bytes, std::string& reason)
     return whole;
 }
 
-bool readFolder(const char* folder, HandedFiles& files, int& ignored)
+bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored)
 {
     std::error_code error;
     fs::directory_iterator it(fs::path(folder), error);
@@ -56,7 +65,7 @@ bool readFolder(const char* folder, HandedFiles& files, int& ignored)
         // so that its reason is reported; only what is surely no file is skipped.
         std::error_code kindError;
         if (!isTitleFileName(name) || (!it->is_regular_file(kindError) && !kindError)) {
-            ++ignored;
+            ignored.push_back(name);
             continue;
         }
         std::string reason;

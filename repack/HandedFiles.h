@@ -18,15 +18,20 @@ using HandedFiles = std::map<std::string, Bytes>;
 // True for the names d88extract writes: PROG and A00..E83.
 bool isTitleFileName(const std::string& name);
 
+// The name d88extract writes that name differs from only in letter case
+// ("C03" for "c03", "PROG" for "Prog"), or "" when there is none: such a
+// file is most likely an edit saved under the wrong case.
+std::string titleNameInOtherCase(const std::string& name);
+
 // The whole of a file; false, with the system's reason, when it cannot be
 // read to its end. The path is in the command line's own encoding (the ANSI
 // code page on Windows), as the C library's fopen takes it.
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason);
 
-// The files of folder that d88extract could have written, and how many other
-// names it holds. A file that cannot be read is named on standard error,
-// with the reason.
-bool readFolder(const char* folder, HandedFiles& files, int& ignored);
+// The files of folder that d88extract could have written, and the other
+// names it holds (added to ignored, in no particular order). A file that
+// cannot be read is named on standard error, with the reason.
+bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored);
 
 }  // namespace repack
 

@@ -23,11 +23,12 @@ enum class Reason {
     positionOffTheDisk,   // a table position would fall on track index 80 or beyond
     incompleteMove,       // a file that must move is not on the disk in full
     sharedBytes,          // the writes would change bytes that another lookup reads
+    letterCase,           // a handed name differs from a title file's name only in letter case
 };
 
 struct Refusal {
     Reason reason;
-    int image = -1;                 // -1 with noSuchDisk
+    int image = -1;                 // -1 with noSuchDisk and letterCase
     titledisk::DiskKind kind{0, 'A'};
     std::string file;               // the file's name ("the file table" for the table), or names in runs
     int64_t bytes = 0;              // a file's size, or the room missing
@@ -40,6 +41,7 @@ struct Refusal {
     size_t readers = 1;             // sharedBytes: how many it names
     bool header = false;            // sharedBytes: the reader is an image header
     bool sameImage = false;         // sharedBytes: the reader is of the writer's own image
+    std::string titleName;          // letterCase: the name d88extract gives ("C03" for "c03")
 };
 
 }  // namespace repack

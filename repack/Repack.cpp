@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 namespace repack {
 
 namespace {
@@ -38,9 +40,28 @@ std::string summary(const Plan& plan, size_t handed, const Names& names)
     text += count(handed - passed, "file", "files") + " of " + names.folder + " read";
     if (passed > 0)
         text += ", " + std::to_string(passed) + " passed over";
-    if (names.ignored > 0)
-        text += ", " + std::to_string(names.ignored) + (names.ignored == 1 ? " other name" : " other names") + " ignored";
+    if (!names.ignored.empty())
+        text += ", " + ignoredNames(names.ignored);
     return text + "\n";
+}
+
+// An edit saved as "c03" would be ignored without a word of its own.
+std::vector<Refusal> caseRefusals(const std::vector<std::string>& ignored)
+{
+    std::vector<Refusal> refusals;
+    for (const std::string& name : ignored) {
+        const std::string titleName = titleNameInOtherCase(name);
+        if (titleName.empty())
+            continue;
+        Refusal refusal;
+        refusal.reason = Reason::letterCase;
+        refusal.file = name;
+        refusal.titleName = titleName;
+        refusals.push_back(refusal);
+    }
+    std::sort(refusals.begin(), refusals.end(),
+              [](const Refusal& a, const Refusal& b) { return a.file < b.file; });
+    return refusals;
 }
 
 }  // namespace
@@ -57,14 +78,16 @@ Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options,
         return outcome;
     }
     Plan plan = planRepack(image, handed, options);
+    std::vector<Refusal> refusals = caseRefusals(names.ignored);
     if (plan.heldDisks == 0) {
         plan.refusals.clear();
         outcome.err = "d88repack: " + names.in + " holds no disk of this title\n";
     }
-    if (plan.refusals.empty() && plan.heldDisks > 0)
+    if (refusals.empty() && plan.refusals.empty() && plan.heldDisks > 0)
         refuseSharedBytes(image, outcome.image.data(), plan);
-    if (!plan.refusals.empty() || plan.heldDisks == 0) {
-        outcome.err += describe(plan.refusals);
+    refusals.insert(refusals.end(), plan.refusals.begin(), plan.refusals.end());
+    if (!refusals.empty() || plan.heldDisks == 0) {
+        outcome.err += describe(refusals);
         outcome.err += "d88repack: nothing written\n";
         outcome.status = refused;
         outcome.image.clear();

@@ -16,9 +16,9 @@ enum Status { written = 0, failed = 1, refused = 2, internalError = 3 };
 
 // What the summary line names.
 struct Names {
-    std::string in;      // IN, as the command line gave it
-    std::string folder;  // the folder the files came from
-    int ignored = 0;     // other names found there
+    std::string in;                    // IN, as the command line gave it
+    std::string folder;                // the folder the files came from
+    std::vector<std::string> ignored;  // every other name found there, in any order
 };
 
 struct Outcome {
@@ -30,7 +30,9 @@ struct Outcome {
 
 // Takes IN's bytes and patches them in place. The patched bytes are walked
 // as d88extract walks them and compared with the plan before they are
-// offered: a difference is an internal error.
+// offered: a difference is an internal error. An ignored name that differs
+// from a title file's name only in letter case is refused, like the plan's
+// own refusals.
 Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options, const Names& names);
 
 }  // namespace repack

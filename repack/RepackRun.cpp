@@ -184,7 +184,7 @@ int repackOver(int argc, const char* const* argv)
     if (!canCreateBeside(args.out))
         return failed;
     repack::HandedFiles handed;
-    repack::Names names{args.in, args.folder, 0};
+    repack::Names names{args.in, args.folder, {}};
     if (!repack::readFolder(args.folder, handed, names.ignored))
         return failed;
 

@@ -22,6 +22,20 @@ std::string imageList(const std::vector<int>& images)
     return list;
 }
 
+std::string printable(const std::string& name)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            text += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
+        else
+            text += c;
+    }
+    return text;
+}
+
 std::string describeItem(const ChangeItem& item)
 {
     switch (item.kind) {
@@ -86,10 +100,14 @@ std::string describe(const Refusal& refusal)
     const std::string& file = refusal.file;
     if (refusal.reason == Reason::noSuchDisk)
         return file + ": no " + kindWords(refusal.kind) + " among the images d88extract reaches";
+    if (refusal.reason == Reason::letterCase)
+        return file + ": differs from " + refusal.titleName + " only in letter case, so it would be ignored; rename it " +
+               refusal.titleName;
     const std::string where = (refusal.image < 0 ? "" : diskName(refusal.image, refusal.kind) + ": ") + file + ": ";
     const titledisk::SectorId& sector = refusal.sector;
     switch (refusal.reason) {
     case Reason::noSuchDisk:
+    case Reason::letterCase:
         break;
     case Reason::notListed:
         return where + "not in its file table (it lists " + refusal.listed + ")";
@@ -143,6 +161,19 @@ std::string describe(const std::vector<Refusal>& refusals)
         const size_t at = words.find('\x01');
         text += "d88repack: " + words.substr(0, at) + nameRuns(names) + words.substr(at + 1) + "\n";
     }
+    return text;
+}
+
+std::string ignoredNames(std::vector<std::string> names)
+{
+    constexpr size_t shown = 10;
+    std::sort(names.begin(), names.end());
+    std::string text = std::to_string(names.size()) + (names.size() == 1 ? " other name" : " other names") +
+                       " ignored: ";
+    for (size_t i = 0; i < names.size() && i < shown; ++i)
+        text += (i == 0 ? "" : ", ") + printable(names[i]);
+    if (names.size() > shown)
+        text += ", and " + std::to_string(names.size() - shown) + " more";
     return text;
 }
 

@@ -33,6 +33,11 @@ std::string describe(const std::vector<Refusal>& refusals);
 // "PROG, B03..B11, B14".
 std::string nameRuns(const std::vector<std::string>& names);
 
+// The names a folder holds besides the title's files, sorted, up to ten and
+// then how many more: "3 other names ignored: a.txt, notes, x.bak". Control
+// characters are written as \xNN, so that no name can start a line of its own.
+std::string ignoredNames(std::vector<std::string> names);
+
 // One item of a disk's change line.
 struct ChangeItem {
     enum Kind { changed, resized, moved } kind;

@@ -2,12 +2,15 @@
 // prints, its exit status and the files it writes, case by case.
 #include "D88Builder.h"
 #include "ExpectedConsole.h"
+#include "Json.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <sstream>
 #include <unistd.h>
 
 using d88::Bytes;
@@ -27,6 +30,8 @@ using Files = std::map<std::string, Bytes>;
 const std::string header = "\n[] -> FILES\n";
 const std::string& directoryFailed = expected::directoryFailed;
 const auto line = expected::fileLine;
+const auto partNotRead = expected::filePartNotRead;
+const auto notRead = expected::fileNotRead;
 
 // Data disk 1 with four files in track indexes 1 and 2, and nothing after
 // them: B00 (300 bytes, sector 1), B01 (700, from sector 2 at 0x2C),
@@ -143,10 +148,15 @@ std::vector<BadInput> badInputs()
                          image.diskSize = static_cast<uint32_t>(dataSize + 2000);
                          return d88::build(image);
                      },
-                     dataConsole(), "", 0, withoutTrack2});
-    cases.push_back({"record header cut short",
-                     [=] { return cutShort(d88::build(data), d88::trackOffset(data, 2) + 8); }, dataConsole(), "", 0,
-                     withoutTrack2});
+                     dataConsole(), partNotRead("B03"), 1, withoutTrack2});
+    const auto headerCutShort = [=] { return cutShort(d88::build(data), d88::trackOffset(data, 2) + 8); };
+    cases.push_back({"record header cut short", headerCutShort, dataConsole(), partNotRead("B03"), 1, withoutTrack2});
+    // Only the failed write is named, not what the disk failed to deliver.
+    BadInput shortAndBlocked{"a short file whose name is taken by a folder", headerCutShort, dataConsole(),
+                             expected::fileNotWritten("B03"), 1, dataFiles()};
+    shortAndBlocked.files.erase("B03");
+    shortAndBlocked.prepare = [](const fs::path& work) { fs::create_directories(work / "FILES" / "B03"); };
+    cases.push_back(shortAndBlocked);
     cases.push_back({"sector count 0 in the table track", [=] {
                          Image image = data;
                          image.tracks[0].sectors[0].count = 0;
@@ -158,7 +168,7 @@ std::vector<BadInput> badInputs()
                          image.tracks[1].sectors[0].count = 0;
                          return d88::build(image);
                      },
-                     dataConsole(), "", 0, {}});
+                     dataConsole(), notRead("B00") + notRead("B01") + notRead("B02") + notRead("B03"), 1, {}});
     cases.push_back({"data longer than its size code is cut to it", [=] {
                          Image image = data;
                          image.tracks[1].sectors[0].data.resize(300, 0x77);
@@ -175,7 +185,7 @@ std::vector<BadInput> badInputs()
                          image.tracks[1].sectors[1].data.resize(100);
                          return d88::build(image);
                      },
-                     dataConsole(), "", 0, shortSector2});
+                     dataConsole(), notRead("B01"), 1, shortSector2});
     cases.push_back({"data cut short by the end of the file in the table sector",
                      [=] { return cutShort(d88::build(data), d88::sectorDataOffset(data, 0, 0) + 200); }, "",
                      directoryFailed, 1, {}});
@@ -184,7 +194,7 @@ std::vector<BadInput> badInputs()
     cutInB03["B03"] = shortB03(14 * 256 - 16 + 256 + 100);
     cases.push_back({"data cut short by the end of the file in a file",
                      [=] { return cutShort(d88::build(data), d88::sectorDataOffset(data, 2, 1) + 100); },
-                     dataConsole(), "", 0, cutInB03});
+                     dataConsole(), partNotRead("B03"), 1, cutInB03});
 
     {
         // A system disk whose sound driver area is the last thing in the file.
@@ -203,7 +213,7 @@ std::vector<BadInput> badInputs()
                          [=] { return cutShort(d88::build(image), d88::sectorDataOffset(image, 7, 2) + 10); },
                          expected::systemDisk + expected::soundDriver +
                              line("A00", 9, 1, 0, 1000),
-                         "", 0, files});
+                         partNotRead("PROG"), 1, files});
     }
 
     const auto withTable = [=](std::vector<uint8_t> positions) {
@@ -224,6 +234,15 @@ std::vector<BadInput> badInputs()
                      withTable({0x80, 1, 0x00, 0x80, 2, 0x2C, 0x80, 2, 0x2C, 0x80, 5, 0x10, 0xFF}),
                      recognised + line("B00", 1, 1, 0, 300) + line("B01", 1, 2, 0x2C, 0) + line("B02", 1, 2, 0x2C, 740),
                      "", 0, {{"B00", all.at("B00")}, {"B01", {}}, {"B02", joined}}});
+    // B01 starts at a sector boundary with length 0: no file, and nothing
+    // lost. (An end position at offset 0 ends a file a sector earlier.)
+    const std::vector<d88::Sector>& track1 = data.tracks.at(1).sectors;
+    Bytes fromSector4 = track1[3].data;
+    fromSector4.insert(fromSector4.end(), track1[4].data.begin(), track1[4].data.begin() + 0x10);
+    cases.push_back({"an empty file at a sector boundary is no loss",
+                     withTable({0x80, 1, 0x00, 0x80, 3, 0x00, 0x80, 4, 0x00, 0x80, 5, 0x10, 0xFF}),
+                     recognised + line("B00", 1, 1, 0, 256) + line("B01", 1, 3, 0, 0) + line("B02", 1, 4, 0, 272), "",
+                     0, {{"B00", track1[0].data}, {"B02", fromSector4}}});
     Bytes firstThree = all.at("B00");
     firstThree.insert(firstThree.end(), joined.begin(), joined.end());
     cases.push_back({"reversed positions end the list",
@@ -239,7 +258,7 @@ std::vector<BadInput> badInputs()
         Bytes b00(area.begin() + 16, area.end());
         b00.resize(368640 - 16, 0);
         cases.push_back({"a length above the extraction buffer", withTable({0x80, 1, 0x10, 0xA7, 60, 0x80, 0xFF}),
-                         recognised + line("B00", 1, 1, 0x10, 374640), "", 0, {{"B00", b00}}});
+                         recognised + line("B00", 1, 1, 0x10, 374640), partNotRead("B00"), 1, {{"B00", b00}}});
     }
 
     {
@@ -278,6 +297,65 @@ void PrintTo(const BadInput& bad, std::ostream* out)
     *out << bad.what;
 }
 
+// The files a d88extract run names on standard error as lost ("B03 short",
+// "B01 unreadable"), in its order, and those it could not write.
+struct NamedFiles {
+    std::vector<std::string> lost;
+    std::set<std::string> notWritten;
+};
+
+NamedFiles namedFiles(const std::string& err)
+{
+    const std::string prefix = testing_support::sjis("ファイル");
+    const std::pair<std::string, std::string> endings[] = {
+        {testing_support::sjis("の一部を読み込めませんでした."), " short"},
+        {testing_support::sjis("を読み込めませんでした."), " unreadable"},
+        {testing_support::sjis("を書き込めませんでした."), ""},
+    };
+    NamedFiles named;
+    std::istringstream lines(err);
+    for (std::string text; std::getline(lines, text);) {
+        if (text.rfind(prefix, 0) != 0)
+            continue;
+        for (const auto& [ending, verdict] : endings) {
+            if (text.size() < prefix.size() + ending.size() || text.substr(text.size() - ending.size()) != ending)
+                continue;
+            const std::string name = text.substr(prefix.size(), text.size() - prefix.size() - ending.size());
+            if (verdict.empty())
+                named.notWritten.insert(name);
+            else
+                named.lost.push_back(name + verdict);
+            break;
+        }
+    }
+    return named;
+}
+
+// What d88info foretells for the same file, in the same form: every file of
+// the images d88extract reaches that it calls short or unreadable, but for
+// those that could not be written at all.
+std::vector<std::string> foretoldLosses(const testing_support::Json& report, const std::set<std::string>& notWritten)
+{
+    std::vector<std::string> lost;
+    for (const testing_support::Json& image : report["images"].array) {
+        const testing_support::Json& title = image["titleDisk"];
+        if (!image["extracted"].boolean || !title["tableRead"].boolean)
+            continue;
+        std::vector<const testing_support::Json*> files;
+        if (title.has("soundDriver"))
+            files.push_back(&title["soundDriver"]);
+        for (const testing_support::Json& file : title["files"].array)
+            files.push_back(&file);
+        for (const testing_support::Json* file : files) {
+            const std::string& name = (*file)["name"].string;
+            const std::string& verdict = (*file)["verdict"].string;
+            if (verdict != "complete" && notWritten.count(name) == 0)
+                lost.push_back(name + " " + verdict);
+        }
+    }
+    return lost;
+}
+
 class BadInputTest : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputTest, HandledAsDocumented)
@@ -295,6 +373,14 @@ TEST_P(BadInputTest, HandledAsDocumented)
     EXPECT_EQ(result.out, extractor.console(header + bad.out));
     EXPECT_EQ(result.err, extractor.console(bad.err));
     EXPECT_EQ(filesIn(work / bad.outputFolder), bad.files);
+
+    // d88info, run on the same file, calls exactly those files short or
+    // unreadable that d88extract names so.
+    const testing_support::Program& info = testing_support::Program::info();
+    const testing_support::RunResult foretold = info.run({"--json", path}, input.path());
+    const NamedFiles named = namedFiles(extractor.fromConsole(result.err));
+    EXPECT_EQ(foretoldLosses(testing_support::Json::parse(info.fromConsole(foretold.out)), named.notWritten),
+              named.lost);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, BadInputTest, ::testing::ValuesIn(badInputs()),

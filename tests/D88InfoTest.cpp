@@ -84,6 +84,9 @@ protected:
             SCOPED_TRACE(name);
             const auto found = written.find(name);
             if (file["verdict"].string == "unreadable") {
+                EXPECT_FALSE(file["fileMade"].boolean);
+            }
+            if (!file["fileMade"].boolean) {
                 EXPECT_EQ(found, written.end());
                 continue;
             }
@@ -131,9 +134,7 @@ TEST_F(D88InfoTest, HealthyFiveDiskSet)
             EXPECT_EQ(file["sector"].integer(), layout.starts[f].sector);
             EXPECT_EQ(file["offset"].integer(), layout.starts[f].offset);
             EXPECT_EQ(file["size"].integer(), static_cast<long long>(disks[i].files[f].size()));
-            // A file of length 0 at a sector boundary is read as nothing.
-            const bool empty = disks[i].files[f].empty() && layout.starts[f].offset == 0;
-            EXPECT_EQ(file["verdict"].string, empty ? "unreadable" : "complete");
+            EXPECT_EQ(file["verdict"].string, "complete");
         }
     }
     const RunResult text = info({path});
@@ -176,6 +177,78 @@ TEST_F(D88InfoTest, ImageCutShortByTheEndOfTheFile)
     const long long start = (256 + 0x2C) + 2000 + 40;  // B03's first byte in the file area
     EXPECT_EQ(b03["missing"].integer(), 5000 - (18 * 256 + 3 * 256 + 100 - start));
     expectExtractorAgrees(path, report, disk);
+}
+
+// Files of length 0 lose nothing: complete, whether d88extract writes an
+// empty file (inside a sector) or none (at a sector boundary).
+TEST_F(D88InfoTest, EmptyFilesAreComplete)
+{
+    TitleDisk disk = dataDisk();
+    disk.files = {Bytes(256, 1), {}, Bytes(300, 2), {}};
+    const d88::TitleLayout layout = d88::layOut(disk);
+    ASSERT_EQ(layout.starts[1].offset, 0);
+    ASSERT_NE(layout.starts[3].offset, 0);
+    const std::string path = write(d88::build(layout.image));
+    const Json report = json(path, 0);
+    const Json& files = report["images"][0]["titleDisk"]["files"];
+    for (int f : {1, 3}) {
+        EXPECT_EQ(files[f]["verdict"].string, "complete");
+        EXPECT_EQ(files[f]["written"].integer(), 0);
+        EXPECT_EQ(files[f]["missing"].integer(), 0);
+        // At a sector boundary d88extract writes no file; inside a sector an empty one.
+        EXPECT_EQ(files[f]["fileMade"].boolean, f == 3);
+    }
+    EXPECT_EQ(report["damagedImages"].integer(), 0);
+    expectExtractorAgrees(path, report, disk);
+
+    const RunResult text = info({path});
+    EXPECT_EQ(text.status, 0);
+    const auto lineOf = [&](int f, const char* verdict) {
+        char line[100];
+        std::snprintf(line, sizeof line, "    B%02d   trk %02d  sec %2d  ofs %02X  size      0  %s\n", f,
+                      layout.starts[f].track, layout.starts[f].sector, layout.starts[f].offset, verdict);
+        return std::string(line);
+    };
+    EXPECT_NE(text.out.find(lineOf(1, "complete (no file)")), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(lineOf(3, "complete")), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nall file tables read, every file complete\n"), std::string::npos);
+}
+
+// Any disk whose sector 1 of track index 0 holds 256 bytes has a table that
+// reads: a blank formatted disk (its 0xE5 makes it a system disk) or a data
+// disk with no files. Neither passes for a complete disk of the title.
+TEST_F(D88InfoTest, TableThatListsNoFilesIsSaid)
+{
+    Image blank;
+    for (int t = 0; t < 80; ++t)
+        blank.tracks[t] = d88::Track::uniform(t / 2, t % 2, 16, 1, 0xE5);
+    TitleDisk empty;
+    empty.idByte = 4;
+    const std::string path = write(d88::build({d88::titleImage(dataDisk()), blank, d88::titleImage(empty)}));
+    const Json report = json(path, 2);
+    EXPECT_FALSE(report["images"][0]["titleDisk"]["listsNoFiles"].boolean);
+    for (int i : {1, 2}) {
+        const Json& title = report["images"][i]["titleDisk"];
+        EXPECT_TRUE(title["tableRead"].boolean);
+        EXPECT_TRUE(title["listsNoFiles"].boolean);
+        EXPECT_TRUE(title["files"].array.empty());
+    }
+    EXPECT_EQ(report["images"][1]["titleDisk"]["kind"].string, "system");
+    EXPECT_EQ(report["images"][1]["titleDisk"]["soundDriver"]["verdict"].string, "complete");
+    EXPECT_EQ(report["images"][2]["titleDisk"]["diskNumber"].integer(), 2);
+    EXPECT_EQ(report["damagedImages"].integer(), 2);
+    EXPECT_EQ(report["extractorStopsAt"].type, Json::Type::null);
+
+    const RunResult text = info({path});
+    EXPECT_EQ(text.status, 2);
+    const std::string said = "  its file table lists no files: not a disk of this title, or a blank one\n";
+    const size_t first = text.out.find(said);
+    ASSERT_NE(first, std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(said, first + 1), std::string::npos) << text.out;
+    EXPECT_LT(text.out.find("image 1 at"), first);
+    EXPECT_NE(text.out.find("\n2 images with unreadable tables, incomplete files or tables that list no files\n"),
+              std::string::npos)
+        << text.out;
 }
 
 TEST_F(D88InfoTest, SystemDiskWithoutItsSecondTable)
@@ -342,13 +415,21 @@ TEST_F(D88InfoTest, EmptyFileWithAnOddPath)
         GTEST_SKIP() << "a Windows file name holds no double quote and no tab";
     const std::string path = (dir / "a \"quoted\"\tname.d88").string();
     d88::writeFile(path, {});
+    // No image is an error, but the document is still written.
+    const std::string error = "d88info: " + path + " holds no D88 disk image (0 bytes, less than one image header of 688)\n";
     const RunResult result = info({"--json", path});
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, error);
     const Json report = Json::parse(result.out);
     EXPECT_EQ(report["file"].string, path);
     EXPECT_EQ(report["imageCount"].integer(), 0);
     EXPECT_TRUE(report["images"].array.empty());
-    EXPECT_EQ(info({path}).out, path + ": 0 bytes, 0 images\n\nno disk images\n");
+    EXPECT_EQ(report["damagedImages"].integer(), 0);
+    EXPECT_EQ(report["status"].integer(), 1);
+    const RunResult text = info({path});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out, path + ": 0 bytes, 0 images\n");
+    EXPECT_EQ(text.err, error);
 }
 
 }  // namespace

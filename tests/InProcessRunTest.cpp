@@ -3,6 +3,7 @@
 #include "Run.h"
 
 #include "D88Builder.h"
+#include "ExpectedConsole.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
 
@@ -23,6 +24,7 @@ protected:
     struct Outcome {
         int status;
         std::string out;
+        std::string err;
         std::map<std::string, d88::Bytes> files;
     };
 
@@ -34,8 +36,10 @@ protected:
             throw std::runtime_error("chdir");
         const char* argv[] = {"d88extract", path.c_str(), "-d", nullptr};
         ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         const int status = runExtractor(3, argv);
-        Outcome outcome{status, ::testing::internal::GetCapturedStdout(), filesIn(work.path())};
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        Outcome outcome{status, out, ::testing::internal::GetCapturedStderr(), filesIn(work.path())};
         if (chdir(previous) != 0)
             throw std::runtime_error("chdir");
         return outcome;
@@ -72,7 +76,10 @@ TEST_F(InProcessRunTest, RepeatedRunsGiveTheSameResult)
     const Outcome first = run(shortFile);
     run(big);
     const Outcome second = run(shortFile);
+    EXPECT_EQ(first.status, 1);
+    EXPECT_EQ(first.err, expected::filePartNotRead("B00"));
     EXPECT_EQ(second.status, first.status);
+    EXPECT_EQ(second.err, first.err);
     // The header shows no disk name, whatever the run before selected.
     EXPECT_EQ(second.out, first.out);
     EXPECT_EQ(second.out.substr(0, 4), "\n[]\n");
@@ -93,6 +100,7 @@ TEST_F(InProcessRunTest, RunAfterAFailedRunStartsAfresh)
     EXPECT_EQ(run(write("empty.d88", {})).status, 0);
     const Outcome again = run(good);
     EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
     EXPECT_EQ(again.out, fresh.out);
     EXPECT_EQ(again.files, fresh.files);
 }

@@ -102,7 +102,7 @@ TEST_F(RepackTest, UnchangedFilesGiveAnIdenticalCopy)
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, console("no file differs from " + in.string() + ": the output is a copy of it\n210 files of " +
-                                  folder.string() + " read, 1 other name ignored\n" + wrote()));
+                                  folder.string() + " read, 1 other name ignored: notes.txt\n" + wrote()));
     EXPECT_EQ(d88::readFile(out.string()), original);
 }
 
@@ -368,6 +368,25 @@ std::vector<Refusal> refusals()
                      [](Files& f) { f["A00"][0] ^= 1; },
                      "image 0, system disk (A): A00: would be written on track index 5, sector 1, which holds the "
                      "sound driver"});
+    cases.push_back({"a name in the wrong letter case", one(data),
+                     [](Files& f) {
+                         f["b01"] = f["B01"];
+                         f["b01"].push_back(1);
+                         f.erase("B01");
+                     },
+                     "b01: differs from B01 only in letter case, so it would be ignored; rename it B01"});
+    // Every refusal is said: the names first, then the disks'.
+    cases.push_back({"names in the wrong letter case and a name no disk lists", one(d88::randomDisk(0, {100, 200})),
+                     [](Files& f) {
+                         f["Prog"] = f["PROG"];
+                         f["a01"] = f["A01"];
+                         f.erase("PROG");
+                         f.erase("A01");
+                         f["A05"] = Bytes(5, 1);
+                     },
+                     "Prog: differs from PROG only in letter case, so it would be ignored; rename it PROG\n"
+                     "d88repack: a01: differs from A01 only in letter case, so it would be ignored; rename it A01\n"
+                     "d88repack: image 0, system disk (A): A05: not in its file table (it lists A00..A01)"});
     cases.push_back({"no room", one(data), [](Files& f) { f["B02"].resize(1000); },
                      "image 0, data disk 1 (B): B02: no room: the files from it on need 960 bytes more than the disk "
                      "has (--grow adds the unused sectors after the last file)"});
@@ -411,6 +430,32 @@ INSTANTIATE_TEST_SUITE_P(Refused, RefusalTest, ::testing::ValuesIn(refusals()),
                          [](const ::testing::TestParamInfo<Refusal>& param) {
                              return testing_support::testName(param.param.what);
                          });
+
+// Every name that is not a title file's is named, sorted, up to ten and then
+// a count: a folder among them, and one with a control character, which
+// cannot start a line of its own.
+TEST_F(RepackTest, IgnoredNamesAreNamed)
+{
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300, 400}))));
+    Files files = extract(in);
+    files["B01"].resize(300);
+    for (const char* name : {"notes.txt", "B01.bak", "C03.bin", "A84", "B1", "PROG2", "x", "y", "z", ".hidden"})
+        files[name] = Bytes{1};
+    const bool windows = Program::repacker().windows;
+    if (!windows)
+        files["line\nbreak"] = Bytes{2};
+    folderWith(files);
+    fs::create_directory(folder / "B00.d");
+    const RunResult result = repack();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string ignored = windows ? "11 other names ignored: .hidden, A84, B00.d, B01.bak, B1, C03.bin, PROG2, "
+                                          "notes.txt, x, y, and 1 more"
+                                        : "12 other names ignored: .hidden, A84, B00.d, B01.bak, B1, C03.bin, PROG2, "
+                                          "line\\x0Abreak, notes.txt, x, and 2 more";
+    EXPECT_EQ(result.out, console("image 0, data disk 1 (B): B01 -100 bytes; 100 bytes of room left\n2 files of " +
+                                  folder.string() + " read, " + ignored + "\n" + wrote()));
+}
 
 TEST_F(RepackTest, ExistingOutputNeedsForceAndNeverIsTheInput)
 {

@@ -44,7 +44,7 @@ repack::HandedFiles extracted(const Bytes& bytes)
 
 repack::Outcome repackWith(const Bytes& bytes, const repack::HandedFiles& handed)
 {
-    return repack::repackBytes(bytes, handed, {}, {"in.d88", "FILES", 0});
+    return repack::repackBytes(bytes, handed, {}, {"in.d88", "FILES", {}});
 }
 
 TEST(SharedBytesTest, ATrackThatStartsInsideAFileOfTheSameDisk)

@@ -36,14 +36,24 @@ int32_t extractionEnd(int32_t offset, int32_t size)
 
 FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractionBufferSize])
 {
+    // Of a length of 0 nothing can be missing, whether or not its start
+    // can be read.
+    const bool empty = run.size == 0;
     const int32_t end = extractionEnd(run.offset, run.size);
     if (end < 0)
-        return {-1, 0, false};
+        return {-1, 0, empty};
     std::memset(buffer, 0, static_cast<size_t>(end));
     const int32_t got = readRun(disk, run, buffer, end);
     if (got == 0)
-        return {-1, 0, false};
+        return {-1, 0, empty};
     return {end, got, got == end && end - run.offset == run.size};
+}
+
+FileLoss lossOf(const FileRead& read)
+{
+    if (read.complete)
+        return FileLoss::none;
+    return read.end < 0 ? FileLoss::whole : FileLoss::part;
 }
 
 bool writeRun(D88File& disk, const FileRun& run, const uint8_t* bytes, int32_t length, D88File::WriteFault& fault)

@@ -41,13 +41,20 @@ int32_t extractionEnd(int32_t offset, int32_t size);
 struct FileRead {
     int32_t end;        // the file is buffer[offset, end); -1: nothing read, no file is written
     int32_t delivered;  // bytes of the run readSectors delivered, from the run's start
-    bool complete;      // every byte of the listed size came from the disk
+    bool complete;      // every byte of the listed size came from the disk (always so for length 0)
 };
 
 // Reads a file as d88extract does: the buffer is cleared up to extractionEnd
 // and filled by one run read, so that bytes the disk does not deliver are
 // zeros.
 FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractionBufferSize]);
+
+// What of a file is lost, as d88extract reports it and d88info foretells it:
+// nothing, a part (the file is written with zeros there) or the whole (no
+// file is written). A file of length 0 loses nothing, even where no file is
+// written for it.
+enum class FileLoss { none, part, whole };
+FileLoss lossOf(const FileRead& read);
 
 // Puts bytes into the run, from its offset on (over writable bytes only;
 // see D88File::writeSectors).

@@ -17,6 +17,7 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,7 +43,7 @@ uint8_t fileBuffer[titledisk::extractionBufferSize];
 // The files handed in for the next repack, and the names among them that
 // are not the title's; both are used up by the repack.
 repack::HandedFiles handed;
-int ignoredNames = 0;
+std::vector<std::string> ignoredNames;
 
 // OUT's bytes of the last repack that wrote, until they are released.
 repack::Bytes output;
@@ -59,7 +60,7 @@ void d88_open(const char* name, uint8_t* bytes, size_t size)
     std::free(current.bytes);
     current = CurrentFile{name, bytes, size};
     handed.clear();
-    ignoredNames = 0;
+    ignoredNames.clear();
 }
 
 // d88info --json on the current file, which it names by its name; returns
@@ -130,11 +131,11 @@ const uint8_t* d88_file_data()
 
 // Hands one file to the next repack, copying its size bytes. 1 when it is
 // taken (PROG, A00..E83), 0 when its name is another one, which the summary
-// counts as ignored, as d88repack counts such names in FOLDER.
+// names as ignored, as d88repack names such names in FOLDER.
 int d88_hand_file(const char* name, const uint8_t* bytes, size_t size)
 {
     if (!repack::isTitleFileName(name)) {
-        ++ignoredNames;
+        ignoredNames.push_back(name);
         return 0;
     }
     handed[name].assign(bytes, bytes + size);
@@ -154,7 +155,7 @@ int d88_repack(int grow, const char* out)
     repack::Bytes in(current.bytes, current.bytes + current.size);
     repack::Outcome outcome = repack::repackBytes(std::move(in), handed, options, names);
     handed.clear();
-    ignoredNames = 0;
+    ignoredNames.clear();
     std::fputs(outcome.out.c_str(), stdout);
     std::fflush(stdout);
     std::fputs(outcome.err.c_str(), stderr);

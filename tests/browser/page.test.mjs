@@ -224,6 +224,7 @@ await check('the sample set: report, ZIP and one file as d88extract writes them'
 await check('a short sound driver is reported and extracted as d88extract does', async () => {
   await checkExtraction(shortProg, 'short PROG');
   assert.match(await page.$eval('#images td.verdict.short', (td) => td.textContent), /^short: \d+ of 16384 bytes/);
+  assert.match(await text('#console'), /ファイルPROGの一部を読み込めませんでした\./);
   await shot('2-short-sound-driver', '#images td.verdict.short');
 });
 
@@ -283,6 +284,21 @@ await check('a refused repack shows its message and downloads nothing', async ()
   await new Promise((resolve) => setTimeout(resolve, 500));
   assert.equal(finished.length, before);
   await shot('5-refused-repack', '#repack');
+});
+
+await check('a name in the wrong letter case is refused, not ignored', async () => {
+  await choose(sample);
+  const edit = path.join(scratch, 'lower-case');
+  fs.mkdirSync(edit);
+  fs.writeFileSync(path.join(edit, 'b02'), Buffer.concat([nativeExtract(sample).B02, Buffer.from('x')]));
+  await (await page.$('#edited')).uploadFile(path.join(edit, 'b02'));
+  const before = finished.length;
+  await page.click('#download-repacked');
+  await page.waitForFunction(() => /nothing written/.test(document.getElementById('repack-output').textContent),
+                             { timeout: 30000 });
+  assert.match(await text('#repack-output'), /b02: differs from B02 only in letter case, .*; rename it B02/);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(finished.length, before);
 });
 
 await check('an empty file says so, and a good file works after it', async () => {

@@ -25,6 +25,16 @@ inline std::string fileNotWritten(const std::string& name)
     return testing_support::sjis("ファイル" + name + "を書き込めませんでした.\n");
 }
 
+inline std::string filePartNotRead(const std::string& name)
+{
+    return testing_support::sjis("ファイル" + name + "の一部を読み込めませんでした.\n");
+}
+
+inline std::string fileNotRead(const std::string& name)
+{
+    return testing_support::sjis("ファイル" + name + "を読み込めませんでした.\n");
+}
+
 inline std::string fileLine(const std::string& name, int track, int sector, int offset, int size)
 {
     char text[80];

@@ -99,14 +99,18 @@ TEST(SharedBytesTest, ARecordLengthThatRunsIntoTheNextImage)
     sector1.dataLength = static_cast<uint16_t>(plantedAt - d88::sectorDataOffset(image0, 3, 0));
     const Bytes bytes = d88::build({image0, image1});
 
-    repack::HandedFiles handed = extracted(bytes);
-    ASSERT_EQ(handed.at("B00").size(), 9500u);
-    // A byte of C00 that B00 takes as its last bytes.
-    handed["C00"][2 * 256 + 16 + 3] ^= 0xFF;
-    const repack::Outcome outcome = repackWith(bytes, handed);
-    EXPECT_EQ(outcome.status, repack::refused);
-    EXPECT_EQ(outcome.err, "d88repack: image 1, data disk 2 (C): C00 would change bytes that image 0's B00 reads: "
-                           "the images of this D88 file overlap\nd88repack: nothing written\n");
+    // A byte of C00 that B00 takes as its last bytes, and one of the record
+    // header B00's read walks through to find them.
+    for (const size_t inC00 : {2 * 256 + 16 + 3, 2 * 256 + 14}) {
+        repack::HandedFiles handed = extracted(bytes);
+        ASSERT_EQ(handed.at("B00").size(), 9500u);
+        handed["C00"][inC00] ^= 0xFF;
+        const repack::Outcome outcome = repackWith(bytes, handed);
+        EXPECT_EQ(outcome.status, repack::refused) << inC00;
+        EXPECT_EQ(outcome.err, "d88repack: image 1, data disk 2 (C): C00 would change bytes that image 0's B00 reads: "
+                               "the images of this D88 file overlap\nd88repack: nothing written\n")
+            << inC00;
+    }
 }
 
 TEST(SharedBytesTest, FilesHandedBackAsTheyAreWriteNothing)

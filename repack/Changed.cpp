@@ -1,6 +1,7 @@
 #include "Changed.h"
 
 #include "D88File.h"
+#include "Extracted.h"
 
 #include <map>
 

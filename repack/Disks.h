@@ -3,7 +3,7 @@
 #ifndef D88EXTRACT_REPACK_DISKS_H
 #define D88EXTRACT_REPACK_DISKS_H
 
-#include "Extracted.h"
+#include "DiskView.h"
 #include "Refusal.h"
 
 #include <string>

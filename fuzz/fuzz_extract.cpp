@@ -1,73 +1,173 @@
-// libFuzzer target: the fuzzer's bytes are a D88 file, extracted in folder
-// mode inside a private temporary folder that is emptied after every run,
-// inspected by d88info's report in both its forms, and repacked with a few
-// of its extracted files given other lengths. A repack that succeeds must
-// round-trip: d88extract takes the handed files out of it unchanged.
+// libFuzzer target: the fuzzer's bytes are a D88 file, read in place.
+//  - d88extract's own run writes its files in folder mode inside a private
+//    temporary folder; they must be exactly the files that the in-memory
+//    view of the disks says it writes, which cross-checks that view against
+//    the real extraction.
+//  - d88info's report is made in both its forms.
+//  - The repack, handed the viewed files with a few of them given other
+//    lengths, runs over the bytes in memory. An internal error is a finding,
+//    and a repack that succeeds must round-trip: the view takes the handed
+//    files out of OUT's bytes unchanged.
+// Only d88extract's run touches the disk. The pass that compares its files
+// also removes them (one directory listing, one unlink a file), so that the
+// folder is empty for the next input without a recursive removal.
 #include "D88File.h"
-#include "RepackRun.h"
+#include "DiskView.h"
+#include "Extracted.h"
+#include "Repack.h"
 #include "Report.h"
 #include "Run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
-#include <vector>
 #include <system_error>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path root;
-fs::path startFolder;  // libFuzzer's own relative paths count from here
+using repack::Bytes;
+using Files = repack::HandedFiles;
 
-using Files = std::map<std::string, std::vector<uint8_t>>;
+std::string root;         // the private temporary folder
+std::string filesFolder;  // the folder d88extract writes into, inside root
+std::string startFolder;  // libFuzzer's own relative paths count from here
 
-Files filesIn(const fs::path& folder)
+void removeRoot()
+{
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+// The abort ends the run without the exit handlers, so the folder goes first.
+[[noreturn]] void finding(const char* what, const std::string& name)
+{
+    std::fprintf(stderr, "d88extract_fuzz: %s%s%s\n", what, name.empty() ? "" : ": ", name.c_str());
+    removeRoot();
+    std::abort();
+}
+
+void enter(const std::string& folder)
+{
+    if (::chdir(folder.c_str()) != 0)
+        finding("cannot enter the folder", folder);
+}
+
+// The files d88extract writes for the open bytes, by the in-memory view:
+// every disk up to the first whose file table does not read, in order, a
+// later disk's file replacing an earlier one of the same name. A file read
+// as no file writes nothing, so that an earlier one of its name stays.
+Files viewedFiles(D88File& disk)
 {
     Files files;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in),
-                                                       std::istreambuf_iterator<char>());
+    const auto put = [&files](const char* name, repack::Extracted extracted) {
+        if (extracted.bytes)
+            files[name] = std::move(*extracted.bytes);
+    };
+    titledisk::DiskView view;
+    for (int i = 0; i < disk.imageCount(); ++i) {
+        titledisk::viewDisk(disk, i, view);
+        if (!view.readable())
+            break;
+        if (view.hasSoundDriver())
+            put(titledisk::soundDriverName, repack::extract(disk, titledisk::soundDriverRun()));
+        for (int j = 0; j < view.fileCount; ++j)
+            put(view.files[j].name, repack::extract(disk, titledisk::fileRun(view.files[j])));
     }
     return files;
 }
 
-void writeFiles(const fs::path& folder, const Files& files)
+// Whether the file at path holds exactly wanted. The read asks for one byte
+// more than wanted, so that a longer file shows without a stat; a read of a
+// regular file that delivers less than asked has reached its end.
+bool holds(const std::string& path, const Bytes& wanted, Bytes& buffer)
 {
-    fs::remove_all(folder);
-    fs::create_directory(folder);
-    for (const auto& [name, bytes] : files) {
-        std::ofstream out(folder / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    buffer.resize(wanted.size() + 1);
+    size_t got = 0;
+    while (got < buffer.size()) {
+        const size_t asked = buffer.size() - got;
+        const ssize_t n = ::read(fd, buffer.data() + got, asked);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+        if (static_cast<size_t>(n) < asked)
+            break;
     }
+    ::close(fd);
+    return got == wanted.size() && std::equal(wanted.begin(), wanted.end(), buffer.begin());
 }
 
-void emptyWork()
+// Runs d88extract over the bytes and compares what it wrote with expected,
+// removing every file as it goes, so that the folder is empty again.
+// Returns d88extract's status.
+int extractAndCompare(const uint8_t* data, size_t size, const Files& expected)
 {
-    fs::current_path(root / "work");
-    for (const auto& entry : fs::directory_iterator(root / "work"))
-        fs::remove_all(entry.path());
-}
-
-int extractInto(const std::string& image)
-{
-    fs::current_path(root / "work");
-    const char* argv[] = {"d88extract", image.c_str(), nullptr};
-    const int status = runExtractor(2, argv);
+    enter(root);
+    D88File disk;
+    disk.openBytes(data, size);
+    const int status = extractImages(disk, true);
     if (status != 0 && status != 1)
-        std::abort();
-    // A failed disk step leaves the working directory inside "FILES".
-    fs::current_path(root / "work");
+        finding("d88extract returned a status other than 0 or 1", "");
+    // The run leaves the folder again, also after a failed disk.
+    enter(startFolder);
+
+    DIR* folder = ::opendir(filesFolder.c_str());
+    if (folder == nullptr)
+        finding("d88extract made no folder", filesFolder);
+    size_t seen = 0;
+    Bytes buffer;
+    std::string problem;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = filesFolder + "/" + name;
+        const auto wanted = expected.find(name);
+        if (problem.empty() && wanted == expected.end())
+            problem = "d88extract wrote a file the view does not: " + name;
+        else if (problem.empty() && !holds(path, wanted->second, buffer))
+            problem = "d88extract wrote other bytes than the view reads: " + name;
+        ++seen;
+        if (::unlink(path.c_str()) != 0)
+            finding("cannot remove", path);
+    }
+    ::closedir(folder);
+    if (!problem.empty())
+        finding(problem.c_str(), "");
+    if (seen != expected.size())
+        finding("d88extract wrote fewer files than the view reads", "");
     return status;
+}
+
+// d88info's status is 1 for a file with no image in it alone; and where it
+// foretells nothing lost, d88extract must not report a loss.
+void reportBoth(const uint8_t* data, size_t size, int extractStatus)
+{
+    for (const bool json : {false, true}) {
+        D88File disk;
+        disk.openBytes(data, size);
+        info::ReportOptions options;
+        options.json = json;
+        options.tracks = true;
+        const int status = info::writeReport(disk, "input.d88", options);
+        const bool noImage = disk.imageCount() == 0;
+        if (noImage ? status != 1 : status != 0 && status != 2)
+            finding("d88info returned another status than 0 or 2 (1 with no image)", "");
+        if (status == 0 && extractStatus != 0)
+            finding("d88info foretold nothing lost, but d88extract reported a loss", "");
+    }
 }
 
 // Up to three extracted files, chosen and resized by the input's own bytes.
@@ -79,7 +179,7 @@ Files edited(Files files, const uint8_t* data, size_t size)
     for (int k = 0; k < 3; ++k) {
         auto it = files.begin();
         std::advance(it, knobs[k] % files.size());
-        std::vector<uint8_t>& bytes = it->second;
+        Bytes& bytes = it->second;
         const int change = (knobs[3 + k] - 128) * (knobs[6] % 16 + 1);
         const size_t length = change < 0 && static_cast<size_t>(-change) > bytes.size() ? 0 : bytes.size() + change;
         bytes.resize(length, knobs[7]);
@@ -89,86 +189,82 @@ Files edited(Files files, const uint8_t* data, size_t size)
     return files;
 }
 
-void repackAndCheck(const std::string& image, const Files& extracted, const uint8_t* data, size_t size)
+// An internal error is a finding; a repack that can be written must give
+// back every handed file as handed in.
+void checkOutcome(const repack::Outcome& outcome, const Files& handed)
 {
-    const Files handed = edited(extracted, data, size);
-    writeFiles(root / "edit", handed);
-    const std::string folder = (root / "edit").string();
-    const std::string out = (root / "out.d88").string();
-    const bool grow = size > 0 && (data[size - 1] & 1) != 0;
-    const char* argv[] = {"d88repack", image.c_str(), folder.c_str(), "-o", out.c_str(), "--force", "--grow", nullptr};
-    const int status = runRepack(grow ? 7 : 6, argv);
-    if (status == 3 || status < 0 || status > 3)
-        std::abort();  // an internal error is a finding
-    if (status != 0)
+    if (outcome.status < repack::written || outcome.status > repack::internalError)
+        finding("d88repack returned a status outside 0..3", "");
+    if (outcome.status == repack::internalError)
+        finding("d88repack returned 3 (internal error)", outcome.err.substr(0, outcome.err.find('\n')));
+    if (outcome.status != repack::written)
         return;
-    emptyWork();
-    extractInto(out);
-    const Files roundTrip = filesIn(root / "work" / "FILES");
+    D88File out;
+    out.openBytes(outcome.image.data(), outcome.image.size());
+    const Files roundTrip = viewedFiles(out);
     for (const auto& [name, bytes] : handed) {
         const auto found = roundTrip.find(name);
         // A file of length 0 from a sector boundary comes out as no file.
         if (found == roundTrip.end() ? !bytes.empty() : found->second != bytes)
-            std::abort();
+            finding("a handed file does not come out of the repack as handed in", name);
     }
 }
 
-void removeRoot()
+void repackAndCheck(const Files& extracted, const uint8_t* data, size_t size)
+{
+    const Files handed = edited(extracted, data, size);
+    repack::Options options;
+    options.grow = size > 0 && (data[size - 1] & 1) != 0;
+    // IN's copy goes into the storage of the last one: fresh storage of up
+    // to a few megabytes is new pages each time, and faulting them in costs
+    // more than the copy.
+    static Bytes storage;
+    storage.assign(data, data + size);
+    repack::Outcome outcome = repack::repackBytes(std::move(storage), handed, options, {"IN.d88", "FOLDER", {}});
+    checkOutcome(outcome, handed);
+    storage = std::move(outcome.image);
+}
+
+// Memory-backed when the system has it: d88extract's run writes, and the
+// check reads and removes, every file of every input.
+fs::path temporaryFolder()
 {
     std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    fs::remove_all(root, ignored);
+    const fs::path shared = "/dev/shm";
+    if (fs::is_directory(shared, ignored) && ::access(shared.c_str(), W_OK | X_OK) == 0)
+        return shared;
+    return fs::temp_directory_path();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::string pattern = (fs::temp_directory_path() / "d88fuzz.XXXXXX").string();
+    std::string pattern = (temporaryFolder() / "d88fuzz.XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("mkdtemp");
         std::abort();
     }
     root = pattern;
-    startFolder = fs::current_path();
-    fs::create_directory(root / "work");
+    filesFolder = root + "/FILES";
+    startFolder = fs::current_path().string();
     std::atexit(removeRoot);
-    // The extractor's progress lines are of no use here.
+    // The extractor's progress lines and the reports are of no use here.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
         std::abort();
+    // A large buffer writes them with few calls.
+    static char lines[1 << 16];
+    std::setvbuf(stdout, lines, _IOFBF, sizeof lines);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string image = (root / "input.d88").string();
-    std::FILE* out = std::fopen(image.c_str(), "wb");
-    if (out == nullptr || std::fwrite(data, 1, size, out) != size || std::fclose(out) != 0)
-        std::abort();
-
-    const int extractStatus = extractInto(image);
-    const Files extracted = filesIn(root / "work" / "FILES");
-    emptyWork();
-
-    for (const bool json : {false, true}) {
-        D88File disk;
-        if (!disk.open(image.c_str()))
-            std::abort();
-        info::ReportOptions options;
-        options.json = json;
-        options.tracks = true;
-        const int reportStatus = info::writeReport(disk, image.c_str(), options);
-        // 1 is for a file with no image in it alone; and where d88info
-        // foretells nothing lost, d88extract must not report a loss.
-        const bool noImage = disk.imageCount() == 0;
-        if (noImage ? reportStatus != 1 : reportStatus != 0 && reportStatus != 2)
-            std::abort();
-        if (reportStatus == 0 && extractStatus != 0)
-            std::abort();
-    }
-
-    repackAndCheck(image, extracted, data, size);
-    emptyWork();
-    fs::current_path(startFolder);
+    D88File disk;
+    disk.openBytes(data, size);
+    const Files viewed = viewedFiles(disk);
+    const int extractStatus = extractAndCompare(data, size, viewed);
+    reportBoth(data, size, extractStatus);
+    repackAndCheck(viewed, data, size);
     return 0;
 }

@@ -1,11 +1,12 @@
-// Writes the fuzzer's seed corpus into a folder: title disk sets as the
-// extractor expects them, and small damaged variants of them.
+// Writes the fuzzer's seed corpus into a folder: a title disk set and whole
+// single disks as the extractor expects them, and small damaged variants.
 #include "D88Builder.h"
 #include "TitleDisk.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,7 +53,12 @@ int main(int argc, char** argv)
     }
     folder = argv[1];
     try {
-        seed("five-disk-set", d88::build(d88::titleImages(d88::sampleSet(7, 0.2))));
+        const std::vector<d88::TitleDisk> set = d88::sampleSet(7, 0.2);
+        seed("five-disk-set", d88::build(d88::titleImages(set)));
+        // Whole single disks, every track kept: full disks at a fifth of the
+        // set's size, which the fuzzer runs about five times as often.
+        seed("whole-system-disk", d88::build(d88::titleImage(set[0])));
+        seed("whole-data-disk", d88::build(d88::titleImage(set[4])));
 
         const d88::Image system = compact(smallDisk(0, 6, 1));
         const d88::Image data = compact(smallDisk(4, 5, 2));

@@ -2,6 +2,8 @@
 
 #include "LittleEndian.h"
 
+#include <cerrno>
+
 namespace {
 
 // Header fields (offsets from the start of an image).
@@ -13,6 +15,16 @@ constexpr int diskSizeOffset = 0x1C;
 constexpr int trackTableOffset = 0x20;
 
 constexpr int32_t int32Max = 0x7FFFFFFF;
+
+// Only a file that can be seeked and read holds D88 images. A folder opens
+// on some systems but reads nothing, and a pipe cannot be seeked: either
+// would pass for a D88 file without images.
+bool isSeekableFile(std::FILE* file)
+{
+    uint8_t probe;
+    return std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) >= 0 && std::fseek(file, 0, SEEK_SET) == 0 &&
+           (std::fread(&probe, 1, 1, file) == 1 || !std::ferror(file)) && std::fseek(file, 0, SEEK_SET) == 0;
+}
 
 }  // namespace
 
@@ -30,11 +42,17 @@ bool D88File::open(const char* path)
     std::FILE* opened = std::fopen(path, "rb");
     if (opened == nullptr)
         return false;
-    close();
-    file_ = opened;
     // Track walks read through trackCopy_; a stream buffer would only copy
     // the bytes twice.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
+    std::setvbuf(opened, nullptr, _IONBF, 0);
+    if (!isSeekableFile(opened)) {
+        const int error = errno;
+        std::fclose(opened);
+        errno = error;
+        return false;
+    }
+    close();
+    file_ = opened;
     scanImages();
     return true;
 }

@@ -26,8 +26,9 @@ public:
 
     // Opens path for binary reading and finds its image slots. If another
     // file is open, it is closed once the new one has opened; a path that
-    // cannot be opened leaves everything as it was. With no path (nullptr)
-    // this is close() and returns true.
+    // cannot be opened, or that names no seekable file (a folder, a pipe),
+    // leaves everything as it was, with errno telling why. With no path
+    // (nullptr) this is close() and returns true.
     bool open(const char* path);
     // Opens on size bytes the caller owns and keeps unchanged and in place
     // until close() or the next open; nothing is copied. Over writable bytes

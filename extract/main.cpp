@@ -1,6 +1,13 @@
 #include "Run.h"
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Under a file size limit (ulimit -f) a write then fails, as on a full
+    // disk, and is reported, instead of ending the program mid-file.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     return runExtractor(argc, argv);
 }

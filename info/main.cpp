@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
 
 #ifndef D88EXTRACT_VERSION
@@ -25,6 +26,11 @@ constexpr char usage[] =
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Under a file size limit (ulimit -f) a write then fails, as on a full
+    // disk, and is reported, instead of ending the program mid-file.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     info::ReportOptions options;
     const char* path = nullptr;
     // As with getopt, --help and --version act where they stand: a wrong
@@ -56,5 +62,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, std::strerror(errno));
         return 1;
     }
-    return info::writeReport(disk, path, options);
+    const int status = info::writeReport(disk, path, options);
+    // A report cut short (a full disk, a closed pipe) must not pass for the
+    // whole one.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "d88info: cannot write the report: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return status;
 }

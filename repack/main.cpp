@@ -2,7 +2,14 @@
 // writing a new D88 file from which d88extract takes them out as handed in.
 #include "RepackRun.h"
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Under a file size limit (ulimit -f) a write then fails, as on a full
+    // disk, and is reported, instead of ending the program mid-file.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     return runRepack(argc, argv);
 }

@@ -360,6 +360,31 @@ TEST_F(D88InfoTest, CommandLineErrors)
     EXPECT_TRUE(isLineWithReason(missing.err, "d88info: cannot open absent.d88"));
 }
 
+// A folder or a pipe is no D88 file; a report that cannot be written in
+// full (a full disk) is an error, not a report.
+TEST_F(D88InfoTest, UnreadableInputAndUnwritableOutput)
+{
+    if (d88info.windows)
+        GTEST_SKIP() << "pipes and /dev/full are POSIX facilities";
+    const std::string path = write(d88::build(d88::titleImage(dataDisk())));
+    const std::string exe = d88info.program;
+    const struct {
+        std::vector<std::string> argv;
+        std::string message;  // on standard error, before the reason
+    } cases[] = {
+        {{exe, dir.path().string()}, "d88info: cannot open " + dir.path().string()},
+        {{"/bin/sh", "-c", "cat \"$1\" | \"$0\" /dev/stdin", exe, path}, "d88info: cannot open /dev/stdin"},
+        {{"/bin/sh", "-c", "exec \"$0\" \"$1\" > /dev/full", exe, path}, "d88info: cannot write the report"},
+        {{"/bin/sh", "-c", "exec \"$0\" --json \"$1\" > /dev/full", exe, path}, "d88info: cannot write the report"},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = runProcess(c.argv, dir.path());
+        EXPECT_EQ(result.status, 1) << c.message;
+        EXPECT_EQ(result.out, "") << c.message;
+        EXPECT_TRUE(isLineWithReason(result.err, c.message)) << result.err;
+    }
+}
+
 // As with getopt, --help and --version act where they stand: the answer goes
 // to standard output with exit status 0, the help being the usage that a
 // wrong command line gets on standard error; a wrong argument before them is

@@ -78,6 +78,25 @@ TEST_F(EndToEndTest, MissingFileCannotBeOpened)
     EXPECT_FALSE(fs::exists(work / "FILES"));
 }
 
+// A folder, or a pipe that cannot be seeked, is no D88 file: it cannot be
+// opened, rather than being taken for a file without images.
+TEST_F(EndToEndTest, InputThatIsNoSeekableFileCannotBeOpened)
+{
+    if (extractor.windows)
+        GTEST_SKIP() << "pipes given as /dev/stdin are a POSIX facility";
+    const std::string d88 = writeD88(d88::build(d88::titleImage(d88::randomDisk(3, {100}))));
+    const std::string exe = extractor.program;
+    for (const std::vector<std::string>& argv :
+         {std::vector<std::string>{exe, input.path().string()},
+          {"/bin/sh", "-c", "cat \"$1\" | \"$0\" /dev/stdin", exe, d88}}) {
+        const RunResult result = testing_support::runProcess(argv, work.path());
+        EXPECT_EQ(result.status, 1) << argv.back();
+        EXPECT_EQ(result.out, "") << argv.back();
+        EXPECT_EQ(result.err, console(expected::openFailed)) << argv.back();
+        EXPECT_FALSE(fs::exists(work / "FILES")) << argv.back();
+    }
+}
+
 TEST_F(EndToEndTest, FileWithNoImagesPrintsOnlyTheHeader)
 {
     const std::string path = writeD88({});

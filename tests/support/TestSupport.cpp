@@ -111,9 +111,11 @@ RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, 
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
             chdir(cwd.c_str()) != 0)
             _exit(127);
+        // SIGXFSZ keeps its default action (ending the process), as under a
+        // user's ulimit -f: the programs must ignore it themselves.
         if (limits.fileSize >= 0) {
             const rlimit limit = {static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
-            if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            if (signal(SIGXFSZ, SIG_DFL) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(127);
         }
         std::vector<char*> args;

@@ -50,8 +50,8 @@ struct RunResult {
 };
 
 struct RunLimits {
-    // Largest file the child may write (RLIMIT_FSIZE, with SIGXFSZ ignored so
-    // that a write beyond it fails instead of ending the child); -1: none.
+    // Largest file the child may write (RLIMIT_FSIZE; SIGXFSZ keeps its
+    // default action, which ends a program that does not ignore it); -1: none.
     long long fileSize = -1;
 };
 

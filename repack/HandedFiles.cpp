@@ -25,6 +25,12 @@ bool isTitleFileName(const std::string& name)
            name[2] >= '0' && name[2] <= '9' && (name[1] - '0') * 10 + (name[2] - '0') < titledisk::maxFiles;
 }
 
+titledisk::DiskKind diskOfName(const std::string& name)
+{
+    const char letter = name == titledisk::soundDriverName ? 'A' : name[0];
+    return {letter - 'A', letter};
+}
+
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason)
 {
     std::error_code error;

@@ -3,6 +3,8 @@
 #ifndef D88EXTRACT_REPACK_HANDEDFILES_H
 #define D88EXTRACT_REPACK_HANDEDFILES_H
 
+#include "FileTable.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,6 +19,10 @@ using HandedFiles = std::map<std::string, Bytes>;
 
 // True for the names d88extract writes: PROG and A00..E83.
 bool isTitleFileName(const std::string& name);
+
+// The disk a title file's name belongs to: PROG is the system disk's (A),
+// every other name's first letter says which disk.
+titledisk::DiskKind diskOfName(const std::string& name);
 
 // The whole of a file; false, with the system's reason, when it cannot be
 // read to its end. The path is in the command line's own encoding (the ANSI

@@ -41,11 +41,6 @@ std::vector<const Disk*> disksOfLetter(const std::vector<Disk>& disks, char lett
     return found;
 }
 
-char letterOf(const std::string& name)
-{
-    return name == soundDriverName ? 'A' : name[0];
-}
-
 // A name that no held disk lists, when its letter has a held disk.
 Refusal notListed(const Disk& disk, const std::string& name)
 {
@@ -92,8 +87,8 @@ Sorting sortHandedFiles(D88File& image, const std::vector<Disk>& disks, bool eve
     for (const auto& [name, bytes] : handed) {
         const auto found = listers.find(name);
         if (found == listers.end()) {
-            const char letter = letterOf(name);
-            const std::vector<const Disk*> carriers = disksOfLetter(disks, letter);
+            const titledisk::DiskKind kind = diskOfName(name);
+            const std::vector<const Disk*> carriers = disksOfLetter(disks, kind.letter);
             if (!carriers.empty()) {
                 refusals.push_back(notListed(*carriers.back(), name));
             } else if (everyImageReached && bytes.size() <= static_cast<size_t>(titledisk::extractionBufferSize)) {
@@ -104,7 +99,7 @@ Sorting sortHandedFiles(D88File& image, const std::vector<Disk>& disks, bool eve
                 refusals.back().bytes = static_cast<int64_t>(bytes.size());
             } else {
                 refusals.push_back(refusal(Reason::noSuchDisk, nullptr, name));
-                refusals.back().kind = {letter - 'A', letter};
+                refusals.back().kind = kind;
             }
             continue;
         }

@@ -34,6 +34,12 @@ std::string titleNameInOtherCase(const std::string& name)
     return upper != name && isTitleFileName(upper) ? upper : "";
 }
 
+titledisk::DiskKind diskOfName(const std::string& name)
+{
+    const char letter = name == titledisk::soundDriverName ? 'A' : name[0];
+    return {letter - 'A', letter};
+}
+
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason)
 {
     std::error_code error;

@@ -3,6 +3,8 @@
 #ifndef D88EXTRACT_REPACK_HANDEDFILES_H
 #define D88EXTRACT_REPACK_HANDEDFILES_H
 
+#include "FileTable.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,6 +24,10 @@ bool isTitleFileName(const std::string& name);
 // ("C03" for "c03", "PROG" for "Prog"), or "" when there is none: such a
 // file is most likely an edit saved under the wrong case.
 std::string titleNameInOtherCase(const std::string& name);
+
+// The disk a title file's name belongs to: PROG is the system disk's (A),
+// every other name's first letter says which disk.
+titledisk::DiskKind diskOfName(const std::string& name);
 
 // The whole of a file; false, with the system's reason, when it cannot be
 // read to its end. The path is in the command line's own encoding (the ANSI

@@ -1,18 +1,19 @@
 // The C interface of the web page's WebAssembly module: the library calls
-// under d88info --json, d88extract and d88repack, over the chosen D88 file's
+// under d88info --json, d88extract and d88repack, over the chosen D88 files'
 // bytes in the module's memory. Each call writes to standard output and
 // standard error exactly what the command line prints, which the page
 // captures byte for byte. Only d88extract's output files go through
 // Emscripten's in-memory file system, because d88extract writes files.
+#include "ChosenFiles.h"
 #include "D88File.h"
 #include "DiskView.h"
 #include "HandedFiles.h"
+#include "HeldAcrossFiles.h"
 #include "Repack.h"
 #include "Report.h"
 #include "Run.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -21,83 +22,115 @@
 
 namespace {
 
-// The chosen D88 file. Its bytes come from malloc and are the module's
-// until the next file replaces them.
-struct CurrentFile {
-    std::string name;
-    uint8_t* bytes = nullptr;
-    size_t size = 0;
-};
-CurrentFile current;
-
-// The reader needs an address even for an empty file.
-const uint8_t noBytes[1] = {};
-
-void openCurrent(D88File& disk)
-{
-    disk.openBytes(current.bytes != nullptr ? current.bytes : noBytes, current.size);
-}
+// The chosen D88 files, in the byte order of their names.
+web::ChosenFiles chosen;
 
 uint8_t fileBuffer[titledisk::extractionBufferSize];
 
-// The files handed in for the next repack, and the names among them that
-// are not the title's; both are used up by the repack.
+// The files handed in for the repacks of the chosen files, and how many
+// names among them are not the title's.
 repack::HandedFiles handed;
 std::vector<std::string> ignoredNames;
 
-// OUT's bytes of the last repack that wrote, until they are released.
+// OUT's bytes of the last repack that could be written, until they are
+// released, and whether they differ from the chosen file's.
 repack::Bytes output;
+bool outputChanges = false;
+
+// d88repack's work on one chosen file with the handed files as the folder
+// FILES. The one call of the library's repack.
+repack::Outcome repackChosen(const web::ChosenFile& file, bool grow)
+{
+    repack::Options options;
+    options.grow = grow;
+    const repack::Names names{file.name, "FILES", ignoredNames};
+    repack::Bytes in(file.bytes.get(), file.bytes.get() + file.size);
+    return repack::repackBytes(std::move(in), handed, options, names);
+}
+
+bool differs(const repack::Bytes& bytes, const web::ChosenFile& file)
+{
+    return bytes.size() != file.size || (file.size > 0 && std::memcmp(bytes.data(), file.bytes.get(), file.size) != 0);
+}
 
 }  // namespace
 
 extern "C" {
 
-// Makes size bytes at bytes (from malloc; the module frees them) the current
-// D88 file, called name; frees the previous one's bytes and forgets any
-// files handed in for it.
-void d88_open(const char* name, uint8_t* bytes, size_t size)
+// Forgets every chosen D88 file, the handed files and any output.
+void d88_choose_none()
 {
-    std::free(current.bytes);
-    current = CurrentFile{name, bytes, size};
+    chosen.clear();
     handed.clear();
     ignoredNames.clear();
+    repack::Bytes().swap(output);
 }
 
-// d88info --json on the current file, which it names by its name; returns
-// the exit status.
-int d88_report()
+// Adds size bytes at bytes (from malloc; the module frees them) to the
+// chosen files, as the file called name. 1 when it is taken; 0 when a
+// chosen file already has that name.
+int d88_choose(const char* name, uint8_t* bytes, size_t size)
 {
+    return chosen.add(name, bytes, size) ? 1 : 0;
+}
+
+int d88_chosen_count()
+{
+    return chosen.count();
+}
+
+// The name of chosen file number file (0 on), in the byte order of the
+// names; nullptr outside them.
+const char* d88_chosen_name(int file)
+{
+    const web::ChosenFile* found = chosen.at(file);
+    return found != nullptr ? found->name.c_str() : nullptr;
+}
+
+// d88info --json on chosen file number file, which it names by its name;
+// returns the exit status, -1 for no such file.
+int d88_report(int file)
+{
+    const web::ChosenFile* found = chosen.at(file);
+    if (found == nullptr)
+        return -1;
     D88File disk;
-    openCurrent(disk);
+    found->open(disk);
     info::ReportOptions options;
     options.json = true;
-    const int status = info::writeReport(disk, current.name.c_str(), options);
+    const int status = info::writeReport(disk, found->name.c_str(), options);
     std::fflush(stdout);
     return status;
 }
 
-// d88extract on the current file, run in folder (which must be empty): its
-// files land in folder/FILES. The working directory is "/" again afterwards.
-int d88_extract(const char* folder)
+// d88extract on chosen file number file, run in folder: its files land in
+// folder/FILES, over those of the files extracted there before, as on the
+// console. The working directory is "/" again afterwards.
+int d88_extract(int file, const char* folder)
 {
-    if (chdir(folder) != 0)
+    const web::ChosenFile* found = chosen.at(file);
+    if (found == nullptr || chdir(folder) != 0)
         return -1;
     D88File disk;
-    openCurrent(disk);
+    found->open(disk);
     const int status = extractImages(disk, true);
     std::fflush(stdout);
     chdir("/");
     return status;
 }
 
-// The bytes d88extract writes for the file name of image (a table file, or
-// PROG), into a buffer whose address d88_file_data gives. The length, or -1
-// when d88extract writes no such file from that image.
-int d88_read_file(int image, const char* name)
+// The bytes d88extract writes for the file name of image of chosen file
+// number file (a table file, or PROG), into a buffer whose address
+// d88_file_data gives. The length, or -1 when d88extract writes no such
+// file from that image.
+int d88_read_file(int file, int image, const char* name)
 {
     using namespace titledisk;
+    const web::ChosenFile* found = chosen.at(file);
+    if (found == nullptr)
+        return -1;
     D88File disk;
-    openCurrent(disk);
+    found->open(disk);
     if (image < 0 || image >= disk.imageCount())
         return -1;
     DiskView view;
@@ -142,29 +175,56 @@ int d88_hand_file(const char* name, const uint8_t* bytes, size_t size)
     return 1;
 }
 
-// d88repack on the current file with the handed files as the folder FILES,
-// with --grow when grow is not 0; returns its exit status. On 0 it prints
-// the "wrote" line d88repack adds once it has written out, and OUT's bytes
-// wait at d88_output_data until d88_release_output.
-int d88_repack(int grow, const char* out)
+// Forgets the handed files.
+void d88_release_handed()
 {
-    output.clear();
-    repack::Options options;
-    options.grow = grow != 0;
-    const repack::Names names{current.name, "FILES", ignoredNames};
-    repack::Bytes in(current.bytes, current.bytes + current.size);
-    repack::Outcome outcome = repack::repackBytes(std::move(in), handed, options, names);
     handed.clear();
     ignoredNames.clear();
+}
+
+// The refusals that no one chosen file's repack makes because they concern
+// the chosen files together: a handed file of a disk that no chosen file
+// holds, and a changed one of a disk that several hold. Prints them on
+// standard error, one line each, and returns how many lines there are.
+int d88_refuse_across_files()
+{
+    const std::string lines = web::refusalsAcrossFiles(chosen, handed);
+    std::fputs(lines.c_str(), stderr);
+    std::fflush(stderr);
+    int count = 0;
+    for (const char c : lines)
+        count += c == '\n' ? 1 : 0;
+    return count;
+}
+
+// d88repack on chosen file number file with the handed files as the folder
+// FILES, with --grow when grow is not 0; returns its exit status (-1 for
+// no such file). On 0, OUT's bytes wait at d88_output_data until
+// d88_release_output, and d88_output_changes tells whether they differ
+// from the chosen file's. The "wrote" line is the page's to print, once it
+// knows that every chosen file's repack can be written.
+int d88_repack(int file, int grow)
+{
+    repack::Bytes().swap(output);
+    outputChanges = false;
+    const web::ChosenFile* found = chosen.at(file);
+    if (found == nullptr)
+        return -1;
+    repack::Outcome outcome = repackChosen(*found, grow != 0);
     std::fputs(outcome.out.c_str(), stdout);
     std::fflush(stdout);
     std::fputs(outcome.err.c_str(), stderr);
+    std::fflush(stderr);
     if (outcome.status == repack::written) {
+        outputChanges = differs(outcome.image, *found);
         output = std::move(outcome.image);
-        std::printf("wrote %s\n", out);
     }
-    std::fflush(stdout);
     return outcome.status;
+}
+
+int d88_output_changes()
+{
+    return outputChanges ? 1 : 0;
 }
 
 const uint8_t* d88_output_data()
@@ -180,6 +240,7 @@ size_t d88_output_size()
 void d88_release_output()
 {
     repack::Bytes().swap(output);
+    outputChanges = false;
 }
 
 }  // extern "C"

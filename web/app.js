@@ -7,9 +7,10 @@ const $ = (id) => document.getElementById(id);
 let worker = null;
 let nextId = 0;
 const waiting = new Map();
-let generation = 0;  // a new D88 file makes every earlier answer stale
-let chosen = null;   // {name, base, report, files}
-let edited = [];     // [{name, file}]
+let generation = 0;   // a new choice of D88 files makes every earlier answer stale
+let chosen = null;    // {files: [File], d88s: [{index, name, outName, report, console}]}
+let edited = [];      // [{name, file}]
+let restarting = null;  // while a new worker takes the chosen files again
 
 function startWorker() {
   worker = new Worker('worker.js');
@@ -20,21 +21,77 @@ function startWorker() {
   };
   worker.onerror = (event) => {
     event.preventDefault();
-    for (const resolve of waiting.values()) resolve({ error: event.message || 'the worker stopped' });
+    // An error with no request waiting (the worker's script failed to load,
+    // say) would leave the next request unanswered: it restarts first.
+    worker.failed = event.message || 'the worker stopped';
+    for (const resolve of waiting.values()) resolve({ error: worker.failed });
     waiting.clear();
   };
 }
 
-function ask(message, transfer = []) {
+function post(message, transfer = []) {
   const id = ++nextId;
   return new Promise((resolve) => {
     waiting.set(id, resolve);
-    worker.postMessage({ id, ...message }, transfer);
-  }).then((answer) => {
-    // A failed module cannot be trusted with the next file.
-    if (answer.error) { worker.terminate(); startWorker(); }
-    return answer;
+    try {
+      worker.postMessage({ id, ...message }, transfer);
+    } catch (error) {
+      waiting.delete(id);
+      resolve({ error: error.message });
+    }
   });
+}
+
+// The bytes of files, read afresh each time: the worker takes them over.
+async function readAll(files) {
+  const read = [];
+  for (const file of files) {
+    try {
+      read.push({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+    } catch (error) {
+      throw new Error(`${file.name} cannot be read: ${error.message}`);
+    }
+  }
+  return read;
+}
+
+// A failed module cannot be trusted with the next call: a new worker takes
+// its place and is given the chosen D88 files again, so that the report on
+// screen and its buttons keep working. If they cannot be given again, the
+// page is cleared and says so.
+function restart(reason) {
+  worker.terminate();
+  for (const resolve of waiting.values()) resolve({ error: reason });
+  waiting.clear();
+  startWorker();
+  if (!chosen) return;
+  const mine = generation;
+  const files = chosen.files;
+  restarting = (async () => {
+    let answer;
+    try {
+      const read = await readAll(files);
+      answer = await post({ type: 'open', files: read }, read.map((f) => f.bytes.buffer));
+    } catch (error) {
+      answer = { error: error.message };
+    }
+    if (mine !== generation || (!answer.error && !answer.sameName)) return;
+    worker.terminate();
+    startWorker();
+    resetPage();
+    setStatus(`The page's worker stopped (${reason}) and could not take the chosen files again ` +
+              `(${answer.error || 'two of them now have one name'}). Choose them again.`);
+  })();
+  restarting.then(() => { restarting = null; });
+}
+
+async function ask(message, transfer = []) {
+  if (worker.failed && !restarting) restart(worker.failed);
+  while (restarting) await restarting;
+  const from = worker;
+  const answer = await post(message, transfer);
+  if (answer.error && from === worker) restart(answer.error);
+  return answer;
 }
 
 function element(tag, properties = {}, children = []) {
@@ -57,13 +114,29 @@ const baseName = (name) => name.replace(/\.d88$/i, '');
 // "1 file", "2 files", "0 files".
 const count = (n, word) => `${n} ${word}${Math.abs(n) === 1 ? '' : 's'}`;
 const hex2 = (n) => n.toString(16).toUpperCase().padStart(2, '0');
+// "a", "a and b", "a, b and c"
+const joined = (names) => names.length < 2 ? names.join('') : `${names.slice(0, -1).join(', ')} and ${names.at(-1)}`;
+
+// NAME-repacked.d88 for each chosen file; where two names leave one NAME
+// (a.d88, a.D88), the whole name, so that no download replaces another.
+function outNames(names) {
+  const bases = names.map(baseName);
+  return names.map((name, i) => `${bases.filter((b) => b === bases[i]).length > 1 ? name : bases[i]}-repacked.d88`);
+}
+
+const zipName = () => chosen.d88s.length === 1 ? `${baseName(chosen.d88s[0].name)}-FILES.zip` : 'FILES.zip';
+
+function showDownloadProblem(text) {
+  $('download-problem').textContent = text;
+  $('download-problem').hidden = text === '';
+}
 
 const verdictText = (file) =>
   file.verdict === 'complete' ? 'complete'
     : file.verdict === 'short' ? `short: ${file.missing} of ${count(file.size, 'byte')} not on the disk`
     : 'unreadable: no file written';
 
-function fileRow(image, file) {
+function fileRow(d88, image, file) {
   const row = element('tr', {}, [
     element('td', { textContent: file.name }),
     element('td', { textContent: String(file.track).padStart(2, '0') }),
@@ -75,10 +148,16 @@ function fileRow(image, file) {
   const cell = element('td');
   if (file.written > 0) {
     const button = element('button', { type: 'button', textContent: 'Download' });
-    button.setAttribute('aria-label', `Download ${file.name} of image ${image.index}`);
+    const of = chosen.d88s.length > 1 ? ` of ${d88.name}` : '';
+    button.setAttribute('aria-label', `Download ${file.name} of image ${image.index}${of}`);
     button.addEventListener('click', async () => {
-      const answer = await ask({ type: 'file', image: image.index, name: file.name });
+      const mine = generation;
+      showDownloadProblem('');
+      const answer = await ask({ type: 'file', file: d88.index, image: image.index, name: file.name });
+      if (mine !== generation) return;
       if (answer.bytes) download(answer.bytes, file.name);
+      else showDownloadProblem(`Download of ${file.name} of image ${image.index}${of} failed ` +
+                               `(${answer.error || 'd88extract writes no such file'}); try again.`);
     });
     cell.append(button);
   }
@@ -95,43 +174,99 @@ const sizeCheckText = {
   invalid: 'invalid (2 GiB or more): no track can be read',
 };
 
-function imageSection(image) {
-  const section = element('section', { className: 'image' });
-  section.setAttribute('aria-label', `Image ${image.index}`);
-  section.append(element('h3', { textContent: `Image ${image.index}: "${image.name}"` }));
+const filesOf = (title) => [...(title.soundDriver ? [title.soundDriver] : []), ...title.files];
+const damaged = (image) => !image.titleDisk.tableRead || filesOf(image.titleDisk).some((f) => f.verdict !== 'complete');
+
+// The folded section's line: kind, letter, files, and what is damaged.
+function summaryLine(report, image) {
+  const title = image.titleDisk;
+  const notExtracted = image.extracted ? '' : ', not extracted';
+  if (!title.tableRead) {
+    return 'file table unreadable' + (report.extractorStopsAt === image.index ? ', d88extract stops here' : '') +
+           notExtracted;
+  }
+  const kind = `${title.kind === 'system' ? 'system disk' : `data disk ${title.diskNumber}`} (${title.letter})`;
+  const files = filesOf(title);
+  if (files.length === 0) return `${kind}, its file table lists no files${notExtracted}`;
+  const listed = title.soundDriver ? `PROG and ${count(title.files.length, 'file')}` : count(title.files.length, 'file');
+  const short = files.filter((f) => f.verdict === 'short').length;
+  const unreadable = files.filter((f) => f.verdict === 'unreadable').length;
+  const damage = [short ? `${short} short` : '', unreadable ? `${unreadable} unreadable` : ''].filter(Boolean);
+  return `${kind}, ${listed}, ${damage.length ? joined(damage) : 'every file complete'}${notExtracted}`;
+}
+
+function imageSection(d88, image, open, heading) {
+  const section = element('details', { className: 'image', open });
+  section.append(element('summary', {}, [
+    element(heading, { textContent: `Image ${image.index}: "${image.name}"` }),
+    ' \u2014 ',
+    element('span', { className: 'summary-line', textContent: summaryLine(d88.report, image) })]));
+  const body = element('div', { className: 'body' });
+  section.append(body);
   const media = image.mediaType === null ? `unknown (0x${hex2(image.mediaTypeByte)})` : image.mediaType;
-  section.append(element('p', { className: 'meta', textContent:
+  body.append(element('p', { className: 'meta', textContent:
     `Offset ${image.offset}, media ${media}, write-protect ${image.writeProtected ? 'on' : 'off'}, ` +
     `disk size ${image.diskSize}: ${sizeCheckText[image.diskSizeCheck] || image.diskSizeCheck}` +
     (image.diskSizeDifference ? ` (${count(image.diskSizeDifference, 'byte')})` : '') }));
   const title = image.titleDisk;
   if (!title.tableRead) {
-    section.append(element('p', { className: 'problem', textContent:
+    body.append(element('p', { className: 'problem', textContent:
       `File table unreadable at track index ${title.failedTrack} (${title.problem}): d88extract stops here.` }));
     return section;
   }
   const kind = title.kind === 'system' ? 'System disk' : `Data disk ${title.diskNumber}`;
-  section.append(element('p', { className: 'meta', textContent:
+  body.append(element('p', { className: 'meta', textContent:
     `${kind}, files ${title.letter}00 on. Room for "Use free space after the last file": ${count(title.growRoom, 'byte')}.` +
     (image.extracted ? '' : ' Not extracted: d88extract stopped at an earlier image.') }));
-  const rows = [];
-  if (title.soundDriver) rows.push(fileRow(image, title.soundDriver));
-  for (const file of title.files) rows.push(fileRow(image, file));
+  const rows = filesOf(title).map((file) => fileRow(d88, image, file));
   if (rows.length === 0) {
-    section.append(element('p', { textContent: 'The file table lists no files.' }));
+    body.append(element('p', { textContent: 'The file table lists no files.' }));
     return section;
   }
   const head = element('tr', {}, ['File', 'Track', 'Sector', 'Offset', 'Size', 'Verdict', ''].map(
     (text) => element('th', { scope: 'col', textContent: text })));
-  section.append(element('div', { className: 'table-wrap' }, [
+  body.append(element('div', { className: 'table-wrap' }, [
     element('table', {}, [element('thead', {}, [head]), element('tbody', {}, rows)])]));
   return section;
 }
 
-function showConsole(chunks) {
-  const pre = $('console');
-  pre.replaceChildren(...chunks.map((c) =>
-    element('span', { className: c.stream === 'err' ? 'stderr' : 'stdout', textContent: c.text })));
+// The status line of one chosen file; under its name, without it.
+function fileLine(d88, named = true) {
+  const report = d88.report;
+  if (report.imageCount === 0) return `No disk image found in ${d88.name}: it is empty or not a D88 file.`;
+  return `${named ? `${d88.name}: ` : ''}${count(report.fileSize, 'byte')}, ${count(report.imageCount, 'image')}` +
+    (report.damagedImages ? `, ${report.damagedImages} with unreadable tables or incomplete files.`
+      : ', every file complete.');
+}
+
+// Each chosen file under its name (when there are several), each image a
+// section that starts open when it is damaged or when there are only one
+// or two.
+function showReport() {
+  const several = chosen.d88s.length > 1;
+  const sections = chosen.d88s.reduce((n, d88) => n + d88.report.imageCount, 0);
+  const parts = chosen.d88s.map((d88) => {
+    const part = element(several ? 'section' : 'div', { className: 'd88' });
+    if (several) {
+      part.setAttribute('aria-label', d88.name);
+      part.append(element('h3', { textContent: d88.name }),
+                  element('p', { className: 'meta', textContent: fileLine(d88, false) }));
+    }
+    const stop = d88.report.extractorStopsAt;
+    if (stop !== null && stop !== undefined) {
+      part.append(element('div', { className: 'problem stop', textContent:
+        `d88extract stops at image ${stop}: its file table cannot be read. ` +
+        'The files of the images before it are in the ZIP; later images are not extracted.' }));
+    }
+    part.append(...d88.report.images.map((image) =>
+      imageSection(d88, image, sections <= 2 || damaged(image), several ? 'h4' : 'h3')));
+    return part;
+  });
+  $('images').replaceChildren(...parts);
+  $('console').replaceChildren(...chosen.d88s.flatMap((d88) => [
+    ...(several ? [element('h4', { textContent: d88.name })] : []),
+    element('pre', { className: 'console' }, d88.console.map((c) =>
+      element('span', { className: c.stream === 'err' ? 'stderr' : 'stdout', textContent: c.text })))]));
 }
 
 function setStatus(text) { $('status').textContent = text; }
@@ -143,59 +278,68 @@ function resetPage() {
   $('repack').hidden = true;
   $('images').replaceChildren();
   $('console').replaceChildren();
-  $('stop').hidden = true;
-  $('stop').textContent = '';
+  showDownloadProblem('');
   $('download-all').disabled = true;
   $('zip-note').textContent = '';
   $('edited').value = '';
   $('chosen').replaceChildren();
-  $('repack-output').textContent = '';
+  $('repack-output').replaceChildren();
   $('download-repacked').disabled = true;
 }
 
-async function chooseD88(file) {
+async function chooseD88(list) {
   const started = performance.now();
   const mine = ++generation;
   resetPage();
-  setStatus(`Reading ${file.name} ...`);
-  let bytes;
+  const files = [...list];
+  const one = files.length === 1;
+  setStatus(one ? `Reading ${files[0].name} ...` : `Reading ${count(files.length, 'D88 file')} ...`);
+  let read;
   try {
-    bytes = new Uint8Array(await file.arrayBuffer());
+    read = await readAll(files);
   } catch (error) {
-    setStatus(`${file.name} cannot be read: ${error.message}`);
+    if (mine === generation) setStatus(error.message);
     return;
   }
-  const answer = await ask({ type: 'open', name: file.name, bytes }, [bytes.buffer]);
+  if (mine !== generation) return;
+  const answer = await ask({ type: 'open', files: read }, read.map((f) => f.bytes.buffer));
   if (mine !== generation) return;
   if (answer.error) {
-    setStatus(`${file.name} could not be examined (${answer.error}). Choose another file.`);
+    setStatus(one ? `${files[0].name} could not be examined (${answer.error}). Choose another file.`
+      : `The chosen files could not be examined (${answer.error}). Choose others.`);
     return;
   }
-  let report;
-  try {
-    report = JSON.parse(answer.report);
-  } catch (error) {
-    setStatus(`${file.name} could not be examined. Choose another file.`);
+  if (answer.sameName) {
+    setStatus(`Two chosen D88 files are named ${answer.sameName}: choose only one of them.`);
     return;
   }
-  chosen = { name: file.name, base: baseName(file.name), report, files: answer.files };
-  if (report.imageCount === 0) {
-    setStatus(`No disk image found in ${file.name}: it is empty or not a D88 file. Choose another file.`);
+  const names = answer.chosen.map((c) => c.name);
+  const out = outNames(names);
+  const d88s = [];
+  for (const [index, c] of answer.chosen.entries()) {
+    try {
+      d88s.push({ index, name: c.name, outName: out[index], report: JSON.parse(c.report), console: c.console });
+    } catch (error) {
+      setStatus(`${c.name} could not be examined. Choose another file.`);
+      return;
+    }
+  }
+  const images = d88s.reduce((n, d88) => n + d88.report.imageCount, 0);
+  if (images === 0) {
+    setStatus(one ? `No disk image found in ${files[0].name}: it is empty or not a D88 file. Choose another file.`
+      : `No disk image found in any of the ${files.length} chosen files: they are empty or not D88 files. ` +
+        'Choose others.');
     return;
   }
-  setStatus(`${file.name}: ${count(report.fileSize, 'byte')}, ${count(report.imageCount, 'image')}` +
-            (report.damagedImages ? `, ${report.damagedImages} with unreadable tables or incomplete files.` : ', every file complete.'));
-  $('images').replaceChildren(...report.images.map(imageSection));
-  showConsole(answer.console);
-  if (report.extractorStopsAt !== null) {
-    $('stop').hidden = false;
-    $('stop').textContent = `d88extract stops at image ${report.extractorStopsAt}: its file table cannot be read. ` +
-      'The files of the images before it are in the ZIP; later images are not extracted.';
-  }
-  $('download-all').disabled = answer.files.length === 0;
-  $('zip-note').textContent = answer.files.length === 0 ? 'd88extract writes no files from this D88 file.'
-    : `${count(answer.files.length, 'file')}, as d88extract writes ${answer.files.length === 1 ? 'it' : 'them'}, ` +
-      `in ${chosen.base}-FILES.zip`;
+  chosen = { files, d88s };
+  const damagedImages = d88s.reduce((n, d88) => n + d88.report.damagedImages, 0);
+  setStatus(one ? fileLine(d88s[0]) : `${count(d88s.length, 'D88 file')}, ${count(images, 'image')}` +
+            (damagedImages ? `, ${damagedImages} with unreadable tables or incomplete files.` : ', every file complete.'));
+  showReport();
+  const written = answer.written.length;
+  $('download-all').disabled = written === 0;
+  $('zip-note').textContent = written === 0 ? `d88extract writes no files from ${one ? 'this D88 file' : 'these D88 files'}.`
+    : `${count(written, 'file')}, as d88extract writes ${written === 1 ? 'it' : 'them'}, in ${zipName()}`;
   $('result').hidden = false;
   $('repack').hidden = false;
   requestAnimationFrame(() => requestAnimationFrame(() => {
@@ -206,8 +350,12 @@ async function chooseD88(file) {
 async function downloadAll() {
   if (!chosen) return;
   const mine = generation;
+  const name = zipName();
+  showDownloadProblem('');
   const answer = await ask({ type: 'zip' });
-  if (mine === generation && answer.bytes) download(answer.bytes, `${chosen.base}-FILES.zip`, 'application/zip');
+  if (mine !== generation) return;
+  if (answer.bytes) download(answer.bytes, name, 'application/zip');
+  else showDownloadProblem(`Download all failed (${answer.error || 'no ZIP came back'}); try again.`);
 }
 
 function showChosenEdits() {
@@ -218,35 +366,75 @@ function showChosenEdits() {
   list.append(element('p', { textContent: `${count(edited.length, 'file')} chosen.` }));
 }
 
+const consoleText = (out, err) => element('pre', { className: 'console' }, [
+  element('span', { className: 'stdout', textContent: out }), element('span', { className: 'stderr', textContent: err })]);
+
+// Each chosen file's d88repack output under its name, with what became of
+// it; the refusals that concern the chosen files together come first.
+function showRepack(answer) {
+  const several = chosen.d88s.length > 1;
+  const parts = [];
+  if (answer.across) {
+    parts.push(element('p', { textContent: 'Refused for the chosen D88 files together:' }), consoleText('', answer.across));
+  }
+  const changed = [];
+  for (const [i, result] of answer.results.entries()) {
+    const d88 = chosen.d88s[i];
+    let out = result.out;
+    let note = '';
+    if (answer.refused && result.status === 0) note = `${d88.outName} not written, because of the refusals on this page.`;
+    else if (!answer.refused && result.changes) {
+      out += `wrote ${d88.outName}\n`;
+      changed.push(d88.outName);
+    } else if (!answer.refused) {
+      note = `Nothing changes in ${d88.name}: it is not in the download.`;
+    }
+    const shown = [consoleText(out, result.err), ...(note ? [element('p', { className: 'meta', textContent: note })] : [])];
+    parts.push(...(several ? [element('section', { className: 'repacked' }, [element('h4', { textContent: d88.name }),
+                                                                           ...shown])] : shown));
+  }
+  if (!answer.refused && changed.length === 0) {
+    parts.push(element('p', { textContent: 'No chosen D88 file changes: there is nothing to download.' }));
+  } else if (!answer.refused && changed.length > 1) {
+    parts.unshift(element('p', { textContent: `repacked.zip holds ${joined(changed)}.` }));
+  }
+  $('repack-output').replaceChildren(...parts);
+}
+
 async function repack() {
   if (!chosen || edited.length === 0) return;
   const mine = generation;
   const output = $('repack-output');
+  const say = (text) => output.replaceChildren(element('p', { textContent: text }));
   const names = new Set();
   for (const e of edited) {
     if (names.has(e.name)) {
-      output.textContent = `Two chosen files are named ${e.name}: choose only one of them.`;
+      say(`Two chosen files are named ${e.name}: choose only one of them.`);
       return;
     }
     names.add(e.name);
   }
-  output.textContent = 'Repacking ...';
-  const files = [];
-  for (const e of edited) files.push({ name: e.name, bytes: new Uint8Array(await e.file.arrayBuffer()) });
-  const outName = `${chosen.base}-repacked.d88`;
-  const answer = await ask({ type: 'repack', files, grow: $('grow').checked, outName },
+  say('Repacking ...');
+  let files;
+  try {
+    files = await readAll(edited.map((e) => e.file));
+  } catch (error) {
+    say(`Repacking failed: ${error.message}`);
+    return;
+  }
+  const answer = await ask({ type: 'repack', files, grow: $('grow').checked, outNames: chosen.d88s.map((d) => d.outName) },
                            files.map((f) => f.bytes.buffer));
   if (mine !== generation) return;
   if (answer.error) {
-    output.textContent = `Repacking failed: ${answer.error}`;
+    say(`Repacking failed: ${answer.error}`);
     return;
   }
   const ignored = answer.ignored.length === 0 ? [] : [element('p', { textContent:
     'Ignored, because d88extract writes no file of that name (files keep the names d88extract gives them):' }),
     element('ul', { className: 'ignored' }, answer.ignored.map((n) => element('li', { textContent: n })))];
   $('chosen').replaceChildren(...ignored);
-  output.textContent = answer.out + answer.err;
-  if (answer.status === 0 && answer.bytes) download(answer.bytes, outName);
+  showRepack(answer);
+  if (answer.download) download(answer.download.bytes, answer.download.name);
 }
 
 function filesOfEntry(entry) {
@@ -281,19 +469,19 @@ function dropZone(zone, onDrop) {
 
 startWorker();
 $('d88').addEventListener('change', () => {
-  const file = $('d88').files[0];
-  // Emptied, so that choosing the same file again starts afresh too.
+  const files = [...$('d88').files];
+  // Emptied, so that choosing the same files again starts afresh too.
   $('d88').value = '';
-  if (file) chooseD88(file);
+  if (files.length > 0) chooseD88(files);
 });
 $('download-all').addEventListener('click', downloadAll);
 $('edited').addEventListener('change', () => {
   edited = [...$('edited').files].map((file) => ({ name: file.name, file }));
-  $('repack-output').textContent = '';
+  $('repack-output').replaceChildren();
   showChosenEdits();
 });
 $('download-repacked').addEventListener('click', repack);
-dropZone($('choose'), (transfer) => { if (transfer.files[0]) chooseD88(transfer.files[0]); });
+dropZone($('choose'), (transfer) => { if (transfer.files.length > 0) chooseD88(transfer.files); });
 dropZone($('repack'), async (transfer) => {
   const entries = [...transfer.items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
   edited = [];
@@ -302,6 +490,6 @@ dropZone($('repack'), async (transfer) => {
   } else {
     edited = [...transfer.files].map((file) => ({ name: file.name, file }));
   }
-  $('repack-output').textContent = '';
+  $('repack-output').replaceChildren();
   showChosenEdits();
 });

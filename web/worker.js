@@ -1,5 +1,5 @@
 // The page's worker: runs the tools' WebAssembly module, so that large D88
-// files never freeze the page. The chosen D88 file's bytes are copied into
+// files never freeze the page. The chosen D88 files' bytes are copied into
 // the module's memory once; every call works on them. Only d88extract's
 // output files are in Emscripten's in-memory file system, where the ZIP is
 // made from them. Each message gets one answer with the same id.
@@ -15,7 +15,8 @@ const capture = (stream) => (byte) => {
 
 const ready = createD88Module({ stdout: capture('out'), stderr: capture('err'), print: () => {}, printErr: () => {} });
 
-// d88extract runs in this folder and writes its files into FILES inside it.
+// d88extract runs in this folder, on each chosen file in turn, and writes
+// their files into FILES inside it, as on the console in one folder.
 const extraction = '/extraction';
 
 function removeTree(FS, path) {
@@ -51,49 +52,68 @@ function copyIn(M, bytes) {
   return at;
 }
 
-function open(M, name, bytes) {
+// Chooses files ([{name, bytes}]) in place of the chosen ones; d88info and
+// d88extract run on each in the module's order, the byte order of names.
+function open(M, files) {
   const { FS } = M;
   FS.chdir('/');
   removeTree(FS, extraction);
   FS.mkdir(extraction);
-  M.ccall('d88_open', null, ['string', 'number', 'number'], [name, copyIn(M, bytes), bytes.length]);
-
-  const report = captured(() => M.ccall('d88_report', 'number', [], []));
-  const run = captured(() => M.ccall('d88_extract', 'number', ['string'], [extraction]));
+  M.ccall('d88_choose_none', null, [], []);
+  for (const file of files) {
+    const taken = M.ccall('d88_choose', 'number', ['string', 'number', 'number'],
+                          [file.name, copyIn(M, file.bytes), file.bytes.length]);
+    if (!taken) {
+      M.ccall('d88_choose_none', null, [], []);
+      return { sameName: file.name };
+    }
+  }
+  const chosen = [];
+  const count = M.ccall('d88_chosen_count', 'number', [], []);
+  for (let i = 0; i < count; ++i) {
+    const report = captured(() => M.ccall('d88_report', 'number', ['number'], [i]));
+    const run = captured(() => M.ccall('d88_extract', 'number', ['number', 'string'], [i, extraction]));
+    chosen.push({
+      name: M.ccall('d88_chosen_name', 'string', ['number'], [i]),
+      report: ascii(report.out, 'out'),
+      reportStatus: report.result,
+      console: run.out.map((c) => ({ stream: c.stream, text: new TextDecoder('shift_jis').decode(c.bytes) })),
+      extractStatus: run.result,
+    });
+  }
   FS.chdir('/');
-  const files = [];
+  const written = [];
   if (FS.analyzePath(extraction + '/FILES').exists) {
     for (const file of FS.readdir(extraction + '/FILES').sort()) {
       if (file === '.' || file === '..') continue;
-      files.push({ name: file, size: FS.stat(extraction + '/FILES/' + file).size });
+      written.push({ name: file, size: FS.stat(extraction + '/FILES/' + file).size });
     }
   }
-  return {
-    report: ascii(report.out, 'out'),
-    reportStatus: report.result,
-    console: run.out.map((c) => ({ stream: c.stream, text: new TextDecoder('shift_jis').decode(c.bytes) })),
-    extractStatus: run.result,
-    files,
-  };
+  return { chosen, written };
 }
 
 function zip(M) {
   const entries = {};
   const folder = extraction + '/FILES';
-  for (const file of M.FS.readdir(folder).sort()) {
-    if (file !== '.' && file !== '..') entries['FILES/' + file] = M.FS.readFile(folder + '/' + file);
+  if (M.FS.analyzePath(folder).exists) {
+    for (const file of M.FS.readdir(folder).sort()) {
+      if (file !== '.' && file !== '..') entries['FILES/' + file] = M.FS.readFile(folder + '/' + file);
+    }
   }
   return fflate.zipSync(entries, { level: 6 });
 }
 
-function oneFile(M, image, name) {
-  const length = M.ccall('d88_read_file', 'number', ['number', 'string'], [image, name]);
+function oneFile(M, file, image, name) {
+  const length = M.ccall('d88_read_file', 'number', ['number', 'number', 'string'], [file, image, name]);
   if (length < 0) return null;
   const at = M.ccall('d88_file_data', 'number', [], []);
   return M.HEAPU8.slice(at, at + length);
 }
 
-function repack(M, files, grow, outName) {
+// The edited files handed to every chosen file's d88repack. Each result
+// holds its console output and, when it can be written and changes
+// something, OUT's bytes (outNames[i] names chosen file i's).
+function repack(M, files, grow, outNames) {
   // The page has refused two files of one name already.
   const ignored = [];
   for (const file of files) {
@@ -102,14 +122,34 @@ function repack(M, files, grow, outName) {
     M._free(at);
     if (!taken) ignored.push(file.name);
   }
-  const run = captured(() => M.ccall('d88_repack', 'number', ['number', 'string'], [grow ? 1 : 0, outName]));
-  let bytes = null;
-  if (run.result === 0) {
-    const at = M.ccall('d88_output_data', 'number', [], []);
-    bytes = M.HEAPU8.slice(at, at + M.ccall('d88_output_size', 'number', [], []));
+  try {
+    const across = captured(() => M.ccall('d88_refuse_across_files', 'number', [], []));
+    const results = [];
+    for (let i = 0; i < outNames.length; ++i) {
+      const run = captured(() => M.ccall('d88_repack', 'number', ['number', 'number'], [i, grow ? 1 : 0]));
+      const changes = run.result === 0 && M.ccall('d88_output_changes', 'number', [], []) === 1;
+      let bytes = null;
+      if (changes) {
+        const at = M.ccall('d88_output_data', 'number', [], []);
+        bytes = M.HEAPU8.slice(at, at + M.ccall('d88_output_size', 'number', [], []));
+      }
+      M.ccall('d88_release_output', null, [], []);
+      results.push({ status: run.result, out: ascii(run.out, 'out'), err: ascii(run.out, 'err'), changes, bytes });
+    }
+    const refused = across.result > 0 || results.some((r) => r.status !== 0);
+    const changed = results.map((r, i) => ({ name: outNames[i], bytes: r.bytes })).filter((r) => r.bytes);
+    let download = null;
+    if (!refused && changed.length === 1) download = changed[0];
+    else if (!refused && changed.length > 1) {
+      const entries = {};
+      for (const c of changed) entries[c.name] = c.bytes;
+      download = { name: 'repacked.zip', bytes: fflate.zipSync(entries, { level: 6 }) };
+    }
+    for (const r of results) delete r.bytes;
+    return { across: ascii(across.out, 'err'), results, ignored, refused, download };
+  } finally {
+    M.ccall('d88_release_handed', null, [], []);
   }
-  M.ccall('d88_release_output', null, [], []);
-  return { status: run.result, out: ascii(run.out, 'out'), err: ascii(run.out, 'err'), ignored, bytes };
 }
 
 onmessage = async (event) => {
@@ -117,10 +157,11 @@ onmessage = async (event) => {
   try {
     const M = await ready;
     let answer;
-    if (type === 'open') answer = open(M, event.data.name, event.data.bytes);
+    if (type === 'open') answer = open(M, event.data.files);
     else if (type === 'zip') answer = { bytes: zip(M) };
-    else if (type === 'file') answer = { bytes: oneFile(M, event.data.image, event.data.name) };
-    else if (type === 'repack') answer = repack(M, event.data.files, event.data.grow, event.data.outName);
+    else if (type === 'file') answer = { bytes: oneFile(M, event.data.file, event.data.image, event.data.name) };
+    else if (type === 'repack') answer = repack(M, event.data.files, event.data.grow, event.data.outNames);
+    else throw new Error(`no such request: ${type}`);
     postMessage({ id, ...answer });
   } catch (error) {
     postMessage({ id, error: String(error && error.message ? error.message : error) });

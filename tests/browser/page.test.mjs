@@ -36,8 +36,15 @@ function filesIn(folder) {
 }
 
 function nativeExtract(d88) {
+  return nativeExtractSet([d88]);
+}
+
+// d88extract on each file, one after the other in one folder, in the byte
+// order of their names.
+const byteOrder = (a, b) => Buffer.compare(Buffer.from(path.basename(a)), Buffer.from(path.basename(b)));
+function nativeExtractSet(d88s) {
   const work = fs.mkdtempSync(path.join(scratch, 'extract.'));
-  spawnSync(args.extract, [d88], { cwd: work });
+  for (const d88 of [...d88s].sort(byteOrder)) spawnSync(args.extract, [d88], { cwd: work });
   return filesIn(path.join(work, 'FILES'));
 }
 
@@ -69,6 +76,29 @@ fs.writeFileSync(stops, Buffer.concat([fs.readFileSync(sample),
                                        fs.readFileSync(path.join(regressions, 'table-sector-of-128-bytes.d88'))]));
 const empty = path.join(scratch, 'empty.d88');
 fs.writeFileSync(empty, '');
+
+// The sample set as one D88 file per disk, disk1.d88 (the system disk) to
+// disk5.d88 (data disk 4): each image ends where its disk-size field says.
+const setFolder = path.join(scratch, 'set');
+fs.mkdirSync(setFolder);
+const perDisk = [];
+{
+  const bytes = fs.readFileSync(sample);
+  for (let at = 0; at < bytes.length; at += bytes.readUInt32LE(at + 0x1c)) {
+    perDisk.push(path.join(setFolder, `disk${perDisk.length + 1}.d88`));
+    fs.writeFileSync(perDisk.at(-1), bytes.subarray(at, at + bytes.readUInt32LE(at + 0x1c)));
+  }
+}
+const setFiles = nativeExtractSet(perDisk);
+// A folder of edited files: the whole extracted set with some replaced.
+function editedFolder(name, changes) {
+  const folder = path.join(scratch, name);
+  fs.mkdirSync(folder);
+  for (const [file, bytes] of Object.entries({ ...setFiles, ...changes })) fs.writeFileSync(path.join(folder, file), bytes);
+  return folder;
+}
+const letterOf = (name) => name === 'PROG' ? 'A' : name[0];
+const ofLetter = (files, letter) => Object.fromEntries(Object.entries(files).filter(([name]) => letterOf(name) === letter));
 
 // --- The site on 127.0.0.1 -------------------------------------------------
 
@@ -149,17 +179,43 @@ async function downloadBy(selector) {
   return { name: names.get(guid), bytes: fs.readFileSync(path.join(downloads, guid)) };
 }
 
-async function choose(file) {
+async function choose(...files) {
   await page.evaluate(() => { window.d88ReportMs = undefined; document.getElementById('status').textContent = ''; });
   const input = await page.$('#d88');
-  await input.uploadFile(file);
+  await input.uploadFile(...files);
   await page.waitForFunction(() => window.d88ReportMs !== undefined ||
-                             /No disk image|could not|cannot/.test(document.getElementById('status').textContent),
+                             /No disk image|could not|cannot|Two chosen/.test(document.getElementById('status').textContent),
                              { timeout: 60000 });
   return page.evaluate(() => window.d88ReportMs);
 }
 
 const text = (selector) => page.$eval(selector, (node) => node.textContent);
+
+// Ticks or clears "Use free space after the last file".
+async function setGrow(on) {
+  if (await page.$eval('#grow', (box) => box.checked) !== on) await page.click('#grow');
+}
+
+// Clicks a button and waits until the repack output shows its result.
+async function repackBy(selector) {
+  await page.click(selector);
+  await page.waitForFunction(() => !/^Repacking \.\.\.$/.test(document.getElementById('repack-output').textContent),
+                             { timeout: 30000 });
+}
+
+// The image sections: summary line and whether each is open.
+const sections = () => page.$$eval('#images details.image', (all) => all.map((d) => ({
+  summary: d.querySelector('summary').textContent, open: d.open })));
+
+// The ZIP's entries, all under FILES/.
+function unzipFiles(bytes) {
+  const unpacked = {};
+  for (const [name, entry] of Object.entries(unzipSync(new Uint8Array(bytes)))) {
+    assert.ok(name.startsWith('FILES/'), name);
+    unpacked[name.slice(6)] = entry;
+  }
+  return unpacked;
+}
 
 let failures = 0;
 async function check(what, fn) {
@@ -195,13 +251,7 @@ async function checkExtraction(file, what) {
   const expected = nativeExtract(file);
   const zip = await downloadBy('#download-all');
   assert.equal(zip.name, path.basename(file).replace(/\.d88$/i, '') + '-FILES.zip');
-  const entries = unzipSync(new Uint8Array(zip.bytes));
-  const unpacked = {};
-  for (const [name, bytes] of Object.entries(entries)) {
-    assert.ok(name.startsWith('FILES/'), name);
-    unpacked[name.slice(6)] = bytes;
-  }
-  assertSameFiles(unpacked, expected, what);
+  assertSameFiles(unzipFiles(zip.bytes), expected, what);
   return report;
 }
 
@@ -211,7 +261,11 @@ await check('the sample set: report, ZIP and one file as d88extract writes them'
   assert.match(await text('#console'), /\[ A00 \] trk: 09/);
   const written = Object.keys(nativeExtract(sample)).length;
   assert.equal(await text('#zip-note'), `${written} files, as d88extract writes them, in Sample-FILES.zip`);
+  // Five sections, none damaged: all start folded.
+  assert.deepEqual((await sections()).map((d) => d.open), [false, false, false, false, false]);
+  assert.match((await sections())[1].summary, /^Image 1: ".*" — data disk 1 \(B\), 12 files, every file complete$/);
   await shot('1-sample-report', '#result');
+  await page.click('#images details.image:nth-of-type(2) summary');
   const one = await downloadBy('button[aria-label="Download B03 of image 1"]');
   assert.equal(one.name, 'B03');
   assert.ok(one.bytes.equals(nativeExtract(sample).B03));
@@ -225,6 +279,11 @@ await check('a short sound driver is reported and extracted as d88extract does',
   await checkExtraction(shortProg, 'short PROG');
   assert.match(await page.$eval('#images td.verdict.short', (td) => td.textContent), /^short: \d+ of 16384 bytes/);
   assert.match(await text('#console'), /ファイルPROGの一部を読み込めませんでした\./);
+  // The damaged section starts open, whatever the number of sections.
+  const damaged = (await sections()).filter((d) => /short/.test(d.summary));
+  assert.equal(damaged.length, 1);
+  assert.ok(damaged[0].open);
+  assert.match(damaged[0].summary, /system disk \(A\), PROG and \d+ files?, 1 short/);
   await shot('2-short-sound-driver', '#images td.verdict.short');
 });
 
@@ -238,9 +297,13 @@ await check('one file is "1 file"', async () => {
 
 await check('a set that stops at an unreadable table keeps the files before it', async () => {
   await checkExtraction(stops, 'stops');
-  assert.match(await text('#stop'), /d88extract stops at image 5/);
+  assert.match(await text('#images .stop'), /d88extract stops at image 5/);
+  // Six sections: only the damaged one starts open.
+  const shown = await sections();
+  assert.deepEqual(shown.map((d) => d.open), [false, false, false, false, false, true]);
+  assert.match(shown[5].summary, /file table unreadable, d88extract stops here$/);
   assert.match(await text('#console'), /ディレクトリの読み込みに失敗しました\./);
-  await shot('3-stops-at-image-5', '#stop');
+  await shot('3-stops-at-image-5', '#images .stop');
 });
 
 await check('a repack with edited files is what d88repack writes', async () => {
@@ -254,7 +317,7 @@ await check('a repack with edited files is what d88repack writes', async () => {
   fs.writeFileSync(path.join(edit, 'A00 (1)'), 'copy');
   const input = await page.$('#edited');
   await input.uploadFile(...fs.readdirSync(edit).map((name) => path.join(edit, name)));
-  await page.click('#grow');
+  await setGrow(true);
   const repacked = await downloadBy('#download-repacked');
   assert.equal(repacked.name, 'Sample-repacked.d88');
   const native = path.join(scratch, 'native-repacked.d88');
@@ -309,6 +372,217 @@ await check('an empty file says so, and a good file works after it', async () =>
   await checkExtraction(sample, 'sample after the empty file');
 });
 
+await check('five D88 files chosen together: each under its name, one ZIP as d88extract leaves it', async () => {
+  await choose(...[...perDisk].reverse());
+  assert.equal(await text('#status'), '5 D88 files, 5 images, every file complete.');
+  assert.deepEqual(await page.$$eval('#images > section.d88', (all) => all.map((s) => s.getAttribute('aria-label'))),
+                   perDisk.map((d) => path.basename(d)));
+  const shown = await sections();
+  assert.deepEqual(shown.map((d) => d.open), [false, false, false, false, false]);
+  for (const [i, d88] of perDisk.entries()) {
+    const title = nativeInfo(d88).images[0].titleDisk;
+    const kind = i === 0 ? 'system disk (A), PROG and' : `data disk ${i} (${title.letter}),`;
+    assert.match(shown[i].summary, new RegExp(`^Image 0: ".*" \u2014 ${kind.replace(/[()]/g, '\\$&')} ` +
+                                              `${title.files.length} files, every file complete$`));
+  }
+  assert.match(await text('#images > section.d88:nth-of-type(3) p.meta'), /^\d+ bytes, 1 image, every file complete\.$/);
+  const consoleNames = await page.$$eval('#console h4', (all) => all.map((h) => h.textContent));
+  assert.deepEqual(consoleNames, perDisk.map((d) => path.basename(d)));
+  assert.match(await page.$eval('#console pre:nth-of-type(2)', (pre) => pre.textContent), /\[ B00 \] trk:/);
+  assert.equal(await text('#zip-note'), `${Object.keys(setFiles).length} files, as d88extract writes them, in FILES.zip`);
+  const zip = await downloadBy('#download-all');
+  assert.equal(zip.name, 'FILES.zip');
+  assertSameFiles(unzipFiles(zip.bytes), setFiles, 'five files');
+  await shot('9-five-files', '#result');
+  await page.click('#images > section.d88:nth-of-type(3) summary');
+  const one = await downloadBy('button[aria-label="Download C03 of image 0 of disk3.d88"]');
+  assert.equal(one.name, 'C03');
+  assert.ok(one.bytes.equals(setFiles.C03));
+});
+
+await check('D88 files dropped together are taken as chosen together', async () => {
+  await page.evaluate(() => { window.d88ReportMs = undefined; });
+  const dropped = [perDisk[2], perDisk[1]].map((d88) => ({ name: path.basename(d88),
+                                                          base64: fs.readFileSync(d88).toString('base64') }));
+  await page.evaluate((files) => {
+    const transfer = new DataTransfer();
+    for (const file of files) {
+      transfer.items.add(new File([Uint8Array.from(atob(file.base64), (c) => c.charCodeAt(0))], file.name));
+    }
+    document.getElementById('choose').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true,
+                                                                           cancelable: true }));
+  }, dropped);
+  await page.waitForFunction(() => window.d88ReportMs !== undefined, { timeout: 60000 });
+  assert.deepEqual(await page.$$eval('#images > section.d88', (all) => all.map((s) => s.getAttribute('aria-label'))),
+                   ['disk2.d88', 'disk3.d88']);
+  assert.equal(await text('#status'), '2 D88 files, 2 images, every file complete.');
+  // Two sections: both start open.
+  assert.deepEqual((await sections()).map((d) => d.open), [true, true]);
+});
+
+await check('of two files that hold one disk the later in byte order wins, and a change of it is refused', async () => {
+  // Edited-B.d88 comes before disk2.d88 in byte order, after it when case is ignored.
+  const folder = editedFolder('edited-b', { B02: Buffer.concat([setFiles.B02.subarray(0, 1000)]) });
+  const editedB = path.join(scratch, 'Edited-B.d88');
+  execFileSync(args.repack, [perDisk[1], folder, '-o', editedB]);
+  await choose(perDisk[1], editedB);
+  assert.deepEqual(await page.$$eval('#images > section.d88', (all) => all.map((s) => s.getAttribute('aria-label'))),
+                   ['Edited-B.d88', 'disk2.d88']);
+  const zip = await downloadBy('#download-all');
+  const expected = nativeExtractSet([perDisk[1], editedB]);
+  assert.ok(Buffer.from(expected.B02).equals(setFiles.B02), 'disk2.d88 is the later one');
+  assertSameFiles(unzipFiles(zip.bytes), expected, 'the later wins');
+
+  const edit = path.join(scratch, 'b02-only');
+  fs.mkdirSync(edit);
+  fs.writeFileSync(path.join(edit, 'B02'), Buffer.alloc(500, 7));
+  fs.writeFileSync(path.join(edit, 'B03'), setFiles.B03);
+  await (await page.$('#edited')).uploadFile(path.join(edit, 'B02'), path.join(edit, 'B03'));
+  const before = finished.length;
+  await repackBy('#download-repacked');
+  // B03 is the same in both: nothing to refuse.
+  assert.match(await text('#repack-output'), new RegExp('Refused for the chosen D88 files together:B02: Edited-B\\.d88 ' +
+    'and disk2\\.d88 both hold data disk 1 \\(B\\), so which one it belongs to is unknown; choose only one of them\n'));
+  assert.doesNotMatch(await text('#repack-output'), /B03:/);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(finished.length, before);
+});
+
+await check('a repack of five D88 files touching two of them: repacked.zip, each as d88repack writes it', async () => {
+  await choose(...perDisk);
+  const b02 = Buffer.from(setFiles.B02.subarray(0, setFiles.B02.length - 100));
+  const d05 = Buffer.from(setFiles.D05).fill(0x5a, 0, 64);
+  const edit = editedFolder('two-changed', { B02: b02, D05: d05 });
+  await setGrow(false);
+  await (await page.$('#edited')).uploadFile(...fs.readdirSync(edit).map((name) => path.join(edit, name)));
+  const zip = await downloadBy('#download-repacked');
+  assert.equal(zip.name, 'repacked.zip');
+  const entries = unzipSync(new Uint8Array(zip.bytes));
+  assert.deepEqual(Object.keys(entries).sort(), ['disk2-repacked.d88', 'disk4-repacked.d88']);
+  for (const [index, letter] of [[1, 'B'], [3, 'D']]) {
+    const name = `disk${index + 1}-repacked.d88`;
+    const native = path.join(scratch, `native-${name}`);
+    execFileSync(args.repack, [perDisk[index], edit, '-o', native]);
+    assert.ok(Buffer.from(entries[name]).equals(fs.readFileSync(native)), `${name}: same bytes as d88repack`);
+    const written = path.join(scratch, `browser-${name}`);
+    fs.writeFileSync(written, entries[name]);
+    assertSameFiles(nativeExtract(written), ofLetter(filesIn(edit), letter), `${name} extracts as handed in`);
+  }
+  const output = await text('#repack-output');
+  assert.match(output, /^repacked\.zip holds disk2-repacked\.d88 and disk4-repacked\.d88\./);
+  assert.match(output, /disk2\.d88image 0, data disk 1 \(B\): B02 -100 bytes, B03\.\.B11 moved; 100 bytes of room left\n/);
+  assert.match(output, /passed over 198 files of disks that disk2\.d88 does not hold: PROG, A00\.\.A35, C00\.\.C26, /);
+  assert.match(output, /wrote disk2-repacked\.d88\n/);
+  assert.match(output, /wrote disk4-repacked\.d88\n/);
+  for (const unchanged of ['disk1.d88', 'disk3.d88', 'disk5.d88'])
+    assert.ok(output.includes(`Nothing changes in ${unchanged}: it is not in the download.`), unchanged);
+  await shot('10-five-files-repacked', '#repack');
+
+  // One of them changes: its own D88 file, not a ZIP.
+  const onlyB = editedFolder('one-changed', { B02: b02 });
+  await (await page.$('#edited')).uploadFile(...fs.readdirSync(onlyB).map((name) => path.join(onlyB, name)));
+  const single = await downloadBy('#download-repacked');
+  assert.equal(single.name, 'disk2-repacked.d88');
+  assert.ok(single.bytes.equals(Buffer.from(entries['disk2-repacked.d88'])));
+});
+
+await check('a refusal for a disk not chosen, with another under its file, downloads nothing', async () => {
+  await choose(...perDisk.slice(0, 4));
+  const edit = editedFolder('disk-not-chosen', { B02: Buffer.concat([setFiles.B02, Buffer.alloc(100000)]) });
+  await setGrow(false);
+  await (await page.$('#edited')).uploadFile(...fs.readdirSync(edit).map((name) => path.join(edit, name)));
+  const before = finished.length;
+  await repackBy('#download-repacked');
+  const output = await text('#repack-output');
+  assert.match(output, /^Refused for the chosen D88 files together:E00\.\.E83: no chosen D88 file holds data disk 4 \(E\)\n/);
+  assert.match(output, /disk2\.d88d88repack: image 0, data disk 1 \(B\): B02: no room: /);
+  assert.match(output, /disk2\.d88[^]*d88repack: nothing written\n/);
+  assert.ok(output.includes('disk1-repacked.d88 not written, because of the refusals on this page.'), output);
+  assert.doesNotMatch(output, /wrote /);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(finished.length, before);
+  await shot('11-disk-not-chosen', '#repack');
+});
+
+await check('two chosen D88 files of one name are refused', async () => {
+  const other = path.join(scratch, 'other');
+  fs.mkdirSync(other);
+  fs.copyFileSync(perDisk[1], path.join(other, 'disk1.d88'));
+  await choose(perDisk[0], path.join(other, 'disk1.d88'));
+  assert.equal(await text('#status'), 'Two chosen D88 files are named disk1.d88: choose only one of them.');
+  assert.equal(await page.$eval('#result', (node) => node.hidden), true);
+});
+
+await check('a repack that changes nothing downloads nothing and says so', async () => {
+  await choose(sample);
+  const edit = path.join(scratch, 'unchanged');
+  fs.mkdirSync(edit);
+  fs.writeFileSync(path.join(edit, 'B03'), setFiles.B03);
+  await (await page.$('#edited')).uploadFile(path.join(edit, 'B03'));
+  const before = finished.length;
+  await repackBy('#download-repacked');
+  assert.equal(await text('#repack-output'), 'no file differs from Sample.D88: the output is a copy of it\n' +
+    '1 file of FILES read\nNothing changes in Sample.D88: it is not in the download.' +
+    'No chosen D88 file changes: there is nothing to download.');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(finished.length, before);
+});
+
+// The next request of a type the worker is sent fails in the worker, as a
+// fault of the module would: it gets a request it does not know.
+async function failNext(...types) {
+  await page.evaluate((failing) => {
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (message, transfer) {
+      if (message && failing[0] === message.type) {
+        failing.shift();
+        if (failing.length === 0) Worker.prototype.postMessage = post;
+        return post.call(this, { ...message, type: `broken ${message.type}` }, transfer);
+      }
+      return post.call(this, message, transfer);
+    };
+  }, types);
+}
+
+await check('a worker that fails: the download says so, and the chosen files are kept', async () => {
+  await choose(...perDisk);
+  await failNext('zip');
+  await page.click('#download-all');
+  await page.waitForFunction(() => !document.getElementById('download-problem').hidden, { timeout: 30000 });
+  assert.equal(await text('#download-problem'), 'Download all failed (no such request: broken zip); try again.');
+  await shot('12-download-failed', '#result');
+  const zip = await downloadBy('#download-all');
+  assertSameFiles(unzipFiles(zip.bytes), setFiles, 'after the restart');
+  assert.equal(await page.$eval('#download-problem', (node) => node.hidden), true);
+
+  await failNext('file');
+  await page.click('#images > section.d88:nth-of-type(2) summary');
+  await page.click('button[aria-label="Download B03 of image 0 of disk2.d88"]');
+  await page.waitForFunction(() => !document.getElementById('download-problem').hidden, { timeout: 30000 });
+  assert.match(await text('#download-problem'), /^Download of B03 of image 0 of disk2\.d88 failed \(no such request/);
+  const one = await downloadBy('button[aria-label="Download B03 of image 0 of disk2.d88"]');
+  assert.ok(one.bytes.equals(setFiles.B03));
+
+  await failNext('repack');
+  const edit = editedFolder('after-restart', { B02: Buffer.from(setFiles.B02.subarray(0, 10)) });
+  await (await page.$('#edited')).uploadFile(...fs.readdirSync(edit).map((name) => path.join(edit, name)));
+  await repackBy('#download-repacked');
+  assert.equal(await text('#repack-output'), 'Repacking failed: no such request: broken repack');
+  const repacked = await downloadBy('#download-repacked');
+  assert.equal(repacked.name, 'disk2-repacked.d88');
+});
+
+await check('a worker that fails and cannot take the files again: the page is cleared with a message', async () => {
+  await choose(sample);
+  await failNext('zip', 'open');
+  await page.click('#download-all');
+  await page.waitForFunction(() => document.getElementById('result').hidden, { timeout: 30000 });
+  assert.equal(await text('#status'), "The page's worker stopped (no such request: broken zip) and could not take " +
+    'the chosen files again (no such request: broken open). Choose them again.');
+  await shot('13-worker-lost-files');
+  await checkExtraction(sample, 'sample after the lost worker');
+});
+
 await check('at 360 pixels wide only the file table scrolls sideways', async () => {
   await page.setViewport({ width: 360, height: 800 });
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
@@ -321,7 +595,8 @@ let largeMs = null;
 await check('the 64-image file is reported', async () => {
   largeMs = await choose(large);
   assert.ok(largeMs !== undefined, 'no report');
-  assert.equal(await page.$$eval('#images > section', (s) => s.length), 64);
+  assert.equal(await page.$$eval('#images details.image', (s) => s.length), 64);
+  assert.equal(await page.$$eval('#images details.image[open]', (s) => s.length), 0);
   await shot('8-64-images', '#result');
 });
 

@@ -24,9 +24,9 @@ bool isTitleFileName(const std::string& name);
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason);
 
 // The files of folder that d88extract could have written, and how many other
-// names it holds. A file that cannot be read is named on standard error,
-// with the reason.
-bool readFolder(const char* folder, HandedFiles& files, int& ignored);
+// names it holds. False when the folder or a file cannot be read; problem
+// then names it with the reason ("cannot read FOLDER/B02: ...").
+bool readFolder(const char* folder, HandedFiles& files, int& ignored, std::string& problem);
 
 }  // namespace repack
 

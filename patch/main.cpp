@@ -1,0 +1,8 @@
+// d88patch: makes a patch of the title's edited files that applies to any
+// dump of the title whose files match, and applies it.
+#include "PatchRun.h"
+
+int main(int argc, char** argv)
+{
+    return runPatch(argc, argv);
+}

@@ -84,6 +84,8 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
     if (!readSet(originals, set, problem, status)) {
         outcome.status = static_cast<repack::Status>(status);
         outcome.err = prefix + problem + "\n";
+        if (outcome.status == repack::refused)
+            outcome.err += std::string(prefix) + "nothing written\n";
         return outcome;
     }
     Names changed;
@@ -122,8 +124,8 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
     outcome.patch = patchOf(set, edited, changed, options);
     outcome.out = repacked + fileCount(edited.size()) + " of " + options.folder + " read";
     if (options.ignored > 0)
-        outcome.out += ", " + std::to_string(options.ignored) + (options.ignored == 1 ? " other name" : " other names") +
-                       " ignored";
+        outcome.out += ", " + std::to_string(options.ignored) +
+                       (options.ignored == 1 ? " other name" : " other names") + " ignored";
     outcome.out += "\n" + fileCount(changed.size()) + " changed (" + repack::nameRuns(changed) + "), " +
                    std::to_string(outcome.patch.unchanged.size()) + " unchanged\n";
     return outcome;

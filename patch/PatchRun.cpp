@@ -255,7 +255,8 @@ std::string outputPath(const std::string& folder, const std::string& name)
 
 // Every output name checked before anything is written: an existing one
 // needs --force, and is never a DUMP itself.
-bool mayWriteOutputs(const std::vector<std::string>& targets, const std::vector<std::string>& dumps, const Arguments& args)
+bool mayWriteOutputs(const std::vector<std::string>& targets, const std::vector<std::string>& dumps,
+                     const Arguments& args)
 {
     if (exists(args.out) && !isFolder(args.out)) {
         complain(std::string(args.out) + " is not a folder");

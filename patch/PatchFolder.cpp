@@ -109,10 +109,12 @@ bool readPatchFolder(const std::string& folder, PatchContents& contents, std::st
         }
         contents.json = std::move(bytes);
     }
-    const fs::path files = fs::path(inside(folder, filesFolder));
-    if (!fs::is_directory(files, error))
+    // Paths are put together from the one given, in the command line's own
+    // encoding; only the names in FILES/ come from the iteration.
+    const std::string files = inside(folder, filesFolder);
+    if (!fs::is_directory(fs::path(files), error))
         return true;
-    fs::directory_iterator it(files, error);
+    fs::directory_iterator it(fs::path(files), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name[0] == '.')
@@ -123,13 +125,13 @@ bool readPatchFolder(const std::string& folder, PatchContents& contents, std::st
             continue;
         }
         std::string reason;
-        if (!repack::readBytes(it->path().string(), contents.files[name], reason)) {
-            problem = "cannot read " + it->path().string() + ": " + reason;
+        if (!repack::readBytes(inside(files, name), contents.files[name], reason)) {
+            problem = "cannot read " + inside(files, name) + ": " + reason;
             return false;
         }
     }
     if (error) {
-        problem = "cannot read the folder " + files.string() + ": " + error.message();
+        problem = "cannot read the folder " + files + ": " + error.message();
         return false;
     }
     return true;
@@ -159,11 +161,26 @@ bool holdsAny(const std::string& folder, const std::vector<std::string>& paths, 
     platform::FileIdentity identity{};
     if (platform::fileIdentity(folder.c_str(), identity))
         identities.push_back(identity);
+    const fs::path root(folder);
     std::error_code error;
-    fs::recursive_directory_iterator it(fs::path(folder), error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error))
-        if (platform::fileIdentity(it->path().string().c_str(), identity))
-            identities.push_back(identity);
+    fs::recursive_directory_iterator it(root, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        // Removing the folder removes a link, never what it points to.
+        std::error_code linkError;
+        if (it->is_symlink(linkError))
+            continue;
+        const std::string entry = inside(folder, it->path().lexically_relative(root).generic_string());
+        // An entry that cannot be looked at may be one of them.
+        if (!platform::fileIdentity(entry.c_str(), identity)) {
+            problem = "cannot look at " + entry + ", so --force does not replace " + folder;
+            return false;
+        }
+        identities.push_back(identity);
+    }
+    if (error) {
+        problem = "cannot read the folder " + folder + ": " + error.message();
+        return false;
+    }
     for (const std::string& path : paths) {
         if (!platform::fileIdentity(path.c_str(), identity))
             continue;
@@ -173,9 +190,6 @@ bool holdsAny(const std::string& folder, const std::vector<std::string>& paths, 
                 return true;
             }
     }
-    // What cannot be looked through may hold one of them.
-    if (error)
-        problem = "cannot read the folder " + folder + ": " + error.message();
     return false;
 }
 

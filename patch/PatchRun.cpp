@@ -133,7 +133,7 @@ std::string withoutTrailingSeparators(std::string path)
 bool readD88Files(const std::vector<std::string>& paths, std::vector<patch::D88Input>& inputs)
 {
     for (const std::string& path : paths) {
-        patch::D88Input input{path, fs::path(path).filename().string(), {}};
+        patch::D88Input input{path, platform::fileNameOf(path), {}};
         std::string reason;
         if (!repack::readBytes(path, input.bytes, reason)) {
             complain("cannot open " + path + ": " + reason);

@@ -85,6 +85,11 @@ constexpr int temporaryAttempts = 100;
 
 }  // namespace
 
+std::string fileNameOf(const std::string& path)
+{
+    return baseName(path);
+}
+
 #ifdef _WIN32
 
 bool fileIdentity(const char* path, FileIdentity& identity)

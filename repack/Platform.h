@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// The last part of a path: its file name. (On Windows std::filesystem gives
+// names back in UTF-8, not in the code page the command line came in.)
+std::string fileNameOf(const std::string& path);
+
 // Device and inode, or on Windows volume serial number and file index.
 struct FileIdentity {
     uint64_t volume;

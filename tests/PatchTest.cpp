@@ -197,6 +197,23 @@ TEST_F(PatchTest, GrowPatchNeedsTheRoomOnTheDump)
     EXPECT_FALSE(fs::exists(dir / "out2"));
 }
 
+// The patched copy takes the dump's own file name, byte for byte, in the
+// command line's encoding (on Windows the ANSI code page, which has "é" but
+// for 932).
+TEST_F(PatchTest, OutputTakesTheDumpsOwnFileName)
+{
+    makePatch();
+    const std::string name = "caf\xc3\xa9 (disk B).d88";
+    fs::copy_file(dir / dumps[1], dir / "dumps" / name);
+    const RunResult result = patch({"apply", "patch", dumps[0], "dumps/" + name, dumps[2], "-o", "out"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(dir / "out"))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"diskA.d88", name, "diskC.d88"}));
+}
+
 TEST_F(PatchTest, DryRunPrintsWhatWouldBeDoneAndWritesNothing)
 {
     makePatch();

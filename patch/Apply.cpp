@@ -22,14 +22,6 @@ struct Standing {
     Names refusals;
 };
 
-std::string lines(const Names& texts)
-{
-    std::string text;
-    for (const std::string& line : texts)
-        text += prefix + line + "\n";
-    return text;
-}
-
 std::string holdWords(const Names& names)
 {
     return repack::nameRuns(names) + (names.size() == 1 ? " holds" : " hold");
@@ -144,7 +136,7 @@ ApplyOutcome applyPatch(const Patch& patch, const std::vector<D88Input>& dumps)
     Standing standing = standingOf(patch, dumps, set);
     if (!standing.refusals.empty()) {
         outcome.status = repack::refused;
-        outcome.err = lines(standing.refusals) + prefix + "nothing written\n";
+        outcome.err = prefixedLines(standing.refusals) + prefix + "nothing written\n";
         return outcome;
     }
     checkUnchanged(patch, set, outcome);
@@ -179,7 +171,7 @@ ApplyOutcome applyPatch(const Patch& patch, const std::vector<D88Input>& dumps)
         // The warning stays: files that differ may be why a disk has no room.
         outcome.outputs.clear();
         outcome.out.clear();
-        outcome.err += lines(refusals) + prefix + "nothing written\n";
+        outcome.err += prefixedLines(refusals) + prefix + "nothing written\n";
     }
     return outcome;
 }

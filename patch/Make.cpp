@@ -13,14 +13,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-std::string lines(const Names& texts)
-{
-    std::string text;
-    for (const std::string& line : texts)
-        text += prefix + line + "\n";
-    return text;
-}
-
 // The refusals that need no repack: files of disks no original holds,
 // changed files of a disk several images carry, and damage on a disk that
 // the patch changes.
@@ -117,7 +109,7 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
     if (!refusals.empty()) {
         if (outcome.status != repack::internalError)
             outcome.status = repack::refused;
-        outcome.err = lines(refusals) + prefix + "nothing written\n";
+        outcome.err = prefixedLines(refusals) + prefix + "nothing written\n";
         return outcome;
     }
 

@@ -35,8 +35,7 @@ std::string showPatch(const Patch& patch)
         text += file.name + std::string(5 - file.name.size(), ' ') +
                 repack::withCommas(static_cast<int64_t>(file.original.size)) + " -> " +
                 repack::byteCount(static_cast<int64_t>(file.patched.size)) + "\n";
-    text += std::to_string(patch.unchanged.size()) + (patch.unchanged.size() == 1 ? " file" : " files") +
-            " unchanged\n";
+    text += fileCount(patch.unchanged.size()) + " unchanged\n";
     return text;
 }
 

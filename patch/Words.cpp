@@ -7,6 +7,14 @@
 
 namespace patch {
 
+std::string prefixedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += prefix + line + "\n";
+    return text;
+}
+
 char letterOf(const std::string& name)
 {
     return name == titledisk::soundDriverName ? 'A' : name[0];

@@ -14,6 +14,9 @@ namespace patch {
 // Every line of standard error begins with it.
 constexpr char prefix[] = "d88patch: ";
 
+// Each line after the prefix, on a line of its own.
+std::string prefixedLines(const std::vector<std::string>& lines);
+
 // The letter of a title file name: PROG is the system disk's, A.
 char letterOf(const std::string& name);
 

@@ -21,6 +21,8 @@ std::string digestJson(const Bytes& bytes, const std::string& indent)
            sha256(bytes) + "\"\n" + indent + "}";
 }
 
+}  // namespace
+
 std::string withCommas(size_t value)
 {
     std::string digits = std::to_string(value);
@@ -28,8 +30,6 @@ std::string withCommas(size_t value)
         digits.insert(static_cast<size_t>(at), ",");
     return digits;
 }
-
-}  // namespace
 
 std::vector<d88::Image> redump(std::vector<d88::Image> images)
 {

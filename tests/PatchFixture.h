@@ -30,6 +30,9 @@ std::vector<d88::Image> redump(std::vector<d88::Image> images);
 // (their new bytes) over the files d88extract writes from the original set.
 std::string expectedJson(const std::string& title, bool grow, const Files& original, const Files& changed);
 
+// "14,562": thousands separated by commas, as the tools write numbers.
+std::string withCommas(size_t value);
+
 // The SHA-256 of bytes, in lowercase hex.
 std::string sha256(const Bytes& bytes);
 

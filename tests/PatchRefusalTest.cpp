@@ -57,6 +57,24 @@ std::vector<MakeRefusal> makeRefusals()
              return std::string("d88patch: set.d88: image 1, data disk 1 (B): B07: short on the disk, which the "
                                 "patch changes; make the patch on a dump without damage\n");
          }},
+        {"an unreadable file on a disk the patch changes",
+         [](PatchFixture& f) {
+             // The first sector of B05 is missing.
+             std::vector<d88::Image> images = f.images;
+             const d88::Position start = d88::layOut(d88::bundledSampleSet()[1]).starts[5];
+             std::vector<d88::Sector>& sectors = images[1].tracks[start.track].sectors;
+             sectors.erase(sectors.begin() + start.sector - 1);
+             f.writeImages("set.d88", images);
+             return std::vector<std::string>{"set.d88", "FILES"};
+         },
+         [](PatchFixture&) {
+             // B04 ends in that sector, unless B05 starts at its beginning.
+             const std::string where = "d88patch: set.d88: image 1, data disk 1 (B): ";
+             const std::string advice = " on the disk, which the patch changes; make the patch on a dump without "
+                                        "damage\n";
+             const bool shared = d88::layOut(d88::bundledSampleSet()[1]).starts[5].offset != 0;
+             return (shared ? where + "B04: short" + advice : "") + where + "B05: unreadable" + advice;
+         }},
         {"what d88repack refuses",
          [](PatchFixture& f) {
              f.edited["C05"].resize(f.edited["C05"].size() + 5000, 1);

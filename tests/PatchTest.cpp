@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #ifndef D88EXTRACT_VERSION
 #error "D88EXTRACT_VERSION must give the project's version"
 #endif
@@ -18,14 +20,6 @@ using testing_support::RunResult;
 namespace patch_testing {
 
 namespace {
-
-std::string withCommas(size_t value)
-{
-    std::string digits = std::to_string(value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return digits;
-}
 
 std::string prefixed(const std::string& name, const std::vector<std::string>& lines)
 {
@@ -212,6 +206,37 @@ TEST_F(PatchTest, OutputTakesTheDumpsOwnFileName)
     for (const auto& entry : fs::directory_iterator(dir / "out"))
         written.insert(entry.path().filename().string());
     EXPECT_EQ(written, (std::set<std::string>{"diskA.d88", name, "diskC.d88"}));
+}
+
+// A write that fails leaves nothing: no temporary file or folder, no
+// OUTFOLDER, and none of the other outputs, though they were written.
+TEST_F(PatchTest, FailedWritesLeaveNothing)
+{
+    if (Program::patcher().windows)
+        GTEST_SKIP() << "file size limits are a POSIX facility";
+    testing_support::RunLimits limits;
+    limits.fileSize = 20000;  // patch.json is larger
+    RunResult result = Program::patcher().run({"make", "set.d88", "FILES", "-o", "patch"}, dir.path(), limits);
+    EXPECT_EQ(result.status, 1);
+    const std::string prefix = "d88patch: cannot write .patch.";
+    EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+    EXPECT_TRUE(std::regex_match(result.err.substr(prefix.size()), std::regex("[0-9]+\\.0\\.tmp/patch\\.json: [ -~]+\n")))
+        << result.err;
+    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps"}));
+
+    // Disk C dumped without the tracks after its files is the smaller D88
+    // file: it is written before the one of disk B fails.
+    makePatch();
+    const d88::TitleDisk diskC = d88::bundledSampleSet()[2];
+    writeImages("small/diskC.d88", {redump({d88::titleImageUpTo(diskC, 40)})[0]});
+    const size_t small = d88::readFile((dir / "small" / "diskC.d88").string()).size();
+    limits.fileSize = static_cast<long long>(small);
+    ASSERT_LT(small, d88::readFile((dir / dumps[1]).string()).size());
+    result = Program::patcher().run({"apply", "patch", "small/diskC.d88", dumps[1], dumps[0], "-o", "out"}, dir.path(),
+                                    limits);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("d88patch: cannot write out/.diskB.d88.", 0), 0u) << result.err;
+    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch", "small"}));
 }
 
 TEST_F(PatchTest, DryRunPrintsWhatWouldBeDoneAndWritesNothing)

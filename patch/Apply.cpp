@@ -4,7 +4,6 @@
 #include "Wording.h"
 #include "Words.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 

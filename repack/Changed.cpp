@@ -3,6 +3,7 @@
 #include "D88File.h"
 #include "Extracted.h"
 
+#include <algorithm>
 #include <map>
 
 namespace repack {
@@ -117,6 +118,24 @@ Sorting sortHandedFiles(D88File& image, const std::vector<Disk>& disks, bool eve
         sorting.changed.insert(name);
     }
     return sorting;
+}
+
+std::vector<Refusal> caseRefusals(const std::vector<std::string>& ignored)
+{
+    std::vector<Refusal> refusals;
+    for (const std::string& name : ignored) {
+        const std::string titleName = titleNameInOtherCase(name);
+        if (titleName.empty())
+            continue;
+        Refusal refusal;
+        refusal.reason = Reason::letterCase;
+        refusal.file = name;
+        refusal.titleName = titleName;
+        refusals.push_back(refusal);
+    }
+    std::sort(refusals.begin(), refusals.end(),
+              [](const Refusal& a, const Refusal& b) { return a.file < b.file; });
+    return refusals;
 }
 
 }  // namespace repack

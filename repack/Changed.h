@@ -27,6 +27,11 @@ struct Sorting {
 Sorting sortHandedFiles(D88File& image, const std::vector<Disk>& disks, bool everyImageReached,
                         const HandedFiles& handed, std::vector<Refusal>& refusals);
 
+// A refusal for every ignored name that differs from a title file's name
+// only in letter case: an edit saved as "c03" would be ignored without a
+// word of its own.
+std::vector<Refusal> caseRefusals(const std::vector<std::string>& ignored);
+
 }  // namespace repack
 
 #endif

@@ -61,7 +61,7 @@ bool readBytes(const std::string& path, Bytes& bytes, std::string& reason)
     return whole;
 }
 
-bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored)
+bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored, std::string& problem)
 {
     std::error_code error;
     fs::directory_iterator it(fs::path(folder), error);
@@ -76,12 +76,12 @@ bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>
         }
         std::string reason;
         if (!readBytes(it->path().string(), files[name], reason)) {
-            std::fprintf(stderr, "d88repack: cannot read %s: %s\n", it->path().string().c_str(), reason.c_str());
+            problem = "cannot read " + it->path().string() + ": " + reason;
             return false;
         }
     }
     if (error) {
-        std::fprintf(stderr, "d88repack: cannot read the folder %s: %s\n", folder, error.message().c_str());
+        problem = "cannot read the folder " + std::string(folder) + ": " + error.message();
         return false;
     }
     return true;

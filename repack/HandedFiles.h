@@ -35,9 +35,10 @@ titledisk::DiskKind diskOfName(const std::string& name);
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason);
 
 // The files of folder that d88extract could have written, and the other
-// names it holds (added to ignored, in no particular order). A file that
-// cannot be read is named on standard error, with the reason.
-bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored);
+// names it holds (added to ignored, in no particular order). False when the
+// folder or a file cannot be read; problem then names it with the reason
+// ("cannot read FOLDER/B02: ...").
+bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored, std::string& problem);
 
 }  // namespace repack
 

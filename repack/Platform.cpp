@@ -66,7 +66,29 @@ std::string win32Reason()
 
 #endif
 
+// The name of a temporary file or folder beside target: a "~" on Windows or
+// a "." elsewhere, target's name, the process ID and an attempt number.
+std::string temporaryName(const std::string& target, int attempt)
+{
+#ifdef _WIN32
+    const char* mark = "~";
+    const unsigned long process = GetCurrentProcessId();
+#else
+    const char* mark = ".";
+    const long process = static_cast<long>(getpid());
+#endif
+    return folderOf(target) + mark + baseName(target) + "." + std::to_string(process) + "." + std::to_string(attempt) +
+           ".tmp";
+}
+
+constexpr int temporaryAttempts = 100;
+
 }  // namespace
+
+std::string fileNameOf(const std::string& path)
+{
+    return baseName(path);
+}
 
 #ifdef _WIN32
 
@@ -86,28 +108,46 @@ bool fileIdentity(const char* path, FileIdentity& identity)
     return true;
 }
 
+std::FILE* createNewFile(const std::string& path, std::string& reason)
+{
+    const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+        reason = cLibraryReason();
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "wb");
+    if (file == nullptr) {
+        reason = cLibraryReason();
+        _close(fd);
+        std::remove(path.c_str());
+    }
+    return file;
+}
+
 std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
 {
-    const std::string stem = folderOf(target) + "~" + baseName(target) + "." + std::to_string(GetCurrentProcessId());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        path = stem + "." + std::to_string(attempt) + ".tmp";
+    for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
+        path = temporaryName(target, attempt);
         // Any failure tries the next name, not only EEXIST: a name whose file
         // was removed a moment ago (the check before any plan makes and
         // removes one) may still be pending deletion, which gives EACCES.
-        const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-        if (fd < 0) {
-            reason = cLibraryReason();
-            continue;
-        }
-        std::FILE* file = _fdopen(fd, "wb");
-        if (file == nullptr) {
-            reason = cLibraryReason();
-            _close(fd);
-            std::remove(path.c_str());
-        }
-        return file;
+        std::FILE* file = createNewFile(path, reason);
+        if (file != nullptr)
+            return file;
     }
     return nullptr;
+}
+
+bool createTemporaryFolderBeside(const std::string& target, std::string& path, std::string& reason)
+{
+    for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
+        path = temporaryName(target, attempt);
+        // As with files, any failure tries the next name.
+        if (CreateDirectoryA(path.c_str(), nullptr) != 0)
+            return true;
+        reason = win32Reason();
+    }
+    return false;
 }
 
 bool flushToDisk(std::FILE* file, std::string& reason)
@@ -128,9 +168,15 @@ bool flushToDisk(std::FILE* file, std::string& reason)
     return true;
 }
 
-MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace, std::string& reason)
+void flushFolder(const std::string&)
 {
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+}
+
+namespace {
+
+// MoveFileEx, its refusal to replace told apart from other failures.
+MoveResult moveFile(const std::string& from, const std::string& to, DWORD flags, bool replace, std::string& reason)
+{
     if (MoveFileExA(from.c_str(), to.c_str(), flags) != 0)
         return MoveResult::moved;
     const DWORD error = GetLastError();
@@ -138,6 +184,19 @@ MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool re
         return MoveResult::targetExists;
     reason = win32Reason();
     return MoveResult::failed;
+}
+
+}  // namespace
+
+MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace, std::string& reason)
+{
+    return moveFile(from, to, MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0), replace, reason);
+}
+
+MoveResult moveFolderIntoPlace(const std::string& from, const std::string& to, std::string& reason)
+{
+    // Without MOVEFILE_REPLACE_EXISTING nothing at to is ever replaced.
+    return moveFile(from, to, 0, false, reason);
 }
 
 #else
@@ -152,30 +211,46 @@ bool fileIdentity(const char* path, FileIdentity& identity)
     return true;
 }
 
-std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
+std::FILE* createNewFile(const std::string& path, std::string& reason)
 {
     // Made like any new file of the user (mode 0666 less the umask), not
     // private as mkstemp would make it; O_EXCL never opens a file that exists.
-    const std::string stem = folderOf(target) + "." + baseName(target) + "." + std::to_string(getpid());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        path = stem + "." + std::to_string(attempt) + ".tmp";
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            reason = cLibraryReason();
-            return nullptr;
-        }
-        std::FILE* file = fdopen(fd, "wb");
-        if (file == nullptr) {
-            reason = cLibraryReason();
-            close(fd);
-            unlink(path.c_str());
-        }
-        return file;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+        reason = cLibraryReason();
+        return nullptr;
     }
-    reason = cLibraryReason();
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        reason = cLibraryReason();
+        close(fd);
+        unlink(path.c_str());
+    }
+    return file;
+}
+
+std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
+{
+    for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
+        path = temporaryName(target, attempt);
+        std::FILE* file = createNewFile(path, reason);
+        if (file != nullptr || errno != EEXIST)
+            return file;
+    }
     return nullptr;
+}
+
+bool createTemporaryFolderBeside(const std::string& target, std::string& path, std::string& reason)
+{
+    for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
+        path = temporaryName(target, attempt);
+        if (mkdir(path.c_str(), 0777) == 0)
+            return true;
+        reason = cLibraryReason();
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool flushToDisk(std::FILE* file, std::string& reason)
@@ -186,7 +261,19 @@ bool flushToDisk(std::FILE* file, std::string& reason)
     return false;
 }
 
-// A rename that fails, errno EEXIST, where to exists.
+void flushFolder(const std::string& folder)
+{
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+namespace {
+
+// A rename that fails, errno EEXIST (or ENOTEMPTY for a folder), where to
+// exists.
 bool renameNoReplace(const std::string& from, const std::string& to)
 {
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
@@ -198,6 +285,8 @@ bool renameNoReplace(const std::string& from, const std::string& to)
     return false;
 #endif
 }
+
+}  // namespace
 
 MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace, std::string& reason)
 {
@@ -219,12 +308,26 @@ MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool re
         unlink(from.c_str());
     }
     // The rename itself reaches the disk with its folder.
-    const std::string folder = folderOf(to).empty() ? "." : folderOf(to);
-    const int fd = open(folder.c_str(), O_RDONLY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+    flushFolder(folderOf(to));
+    return MoveResult::moved;
+}
+
+MoveResult moveFolderIntoPlace(const std::string& from, const std::string& to, std::string& reason)
+{
+    if (!renameNoReplace(from, to)) {
+        if (errno == EEXIST || errno == ENOTEMPTY)
+            return MoveResult::targetExists;
+        // A file system without the atomic form: rename(2) would replace an
+        // empty folder at to, so one that exists is looked for first.
+        struct stat info;
+        if (lstat(to.c_str(), &info) == 0)
+            return MoveResult::targetExists;
+        if (std::rename(from.c_str(), to.c_str()) != 0) {
+            reason = cLibraryReason();
+            return MoveResult::failed;
+        }
     }
+    flushFolder(folderOf(to));
     return MoveResult::moved;
 }
 

@@ -1,10 +1,9 @@
 #include "Repack.h"
 
+#include "Changed.h"
 #include "Check.h"
 #include "D88File.h"
 #include "Sharing.h"
-
-#include <algorithm>
 
 #include <algorithm>
 
@@ -43,25 +42,6 @@ std::string summary(const Plan& plan, size_t handed, const Names& names)
     if (!names.ignored.empty())
         text += ", " + ignoredNames(names.ignored);
     return text + "\n";
-}
-
-// An edit saved as "c03" would be ignored without a word of its own.
-std::vector<Refusal> caseRefusals(const std::vector<std::string>& ignored)
-{
-    std::vector<Refusal> refusals;
-    for (const std::string& name : ignored) {
-        const std::string titleName = titleNameInOtherCase(name);
-        if (titleName.empty())
-            continue;
-        Refusal refusal;
-        refusal.reason = Reason::letterCase;
-        refusal.file = name;
-        refusal.titleName = titleName;
-        refusals.push_back(refusal);
-    }
-    std::sort(refusals.begin(), refusals.end(),
-              [](const Refusal& a, const Refusal& b) { return a.file < b.file; });
-    return refusals;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include "HandedFiles.h"
 #include "Platform.h"
 #include "Repack.h"
+#include "SafeWrite.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,8 +17,6 @@
 namespace {
 
 using repack::failed;
-using repack::internalError;
-using repack::refused;
 using repack::written;
 
 constexpr char usage[] =
@@ -70,27 +68,11 @@ Request parse(int argc, const char* const* argv, Arguments& args)
     return complete ? Request::repack : Request::wrong;
 }
 
-// A new temporary file beside out; nullptr, with the reason on standard
-// error, when none can be made.
-std::FILE* createBeside(const char* out, std::string& temporary)
+// A failure of safe writing, on standard error.
+int report(const safewrite::Failure& failure)
 {
-    std::string reason;
-    std::FILE* file = platform::createTemporaryBeside(out, temporary, reason);
-    if (file == nullptr)
-        std::fprintf(stderr, "d88repack: cannot create a file beside %s: %s\n", out, reason.c_str());
-    return file;
-}
-
-// Makes a temporary file beside out and removes it at once.
-bool canCreateBeside(const char* out)
-{
-    std::string temporary;
-    std::FILE* file = createBeside(out, temporary);
-    if (file == nullptr)
-        return false;
-    std::fclose(file);
-    std::remove(temporary.c_str());
-    return true;
+    std::fprintf(stderr, "d88repack: %s\n", failure.message.c_str());
+    return failure.status;
 }
 
 // Writes bytes to a temporary file beside out, reads it back, and renames
@@ -99,50 +81,11 @@ bool canCreateBeside(const char* out)
 int writeSafely(const repack::Bytes& bytes, const Arguments& args)
 {
     std::string temporary;
-    std::FILE* file = createBeside(args.out, temporary);
-    if (file == nullptr)
-        return failed;
-    std::string reason;
-    bool flushed = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!flushed)
-        reason = std::strerror(errno);
-    else
-        flushed = platform::flushToDisk(file, reason);
-    const bool closed = std::fclose(file) == 0;
-    if (!closed && flushed)
-        reason = std::strerror(errno);
-    if (!closed || !flushed) {
-        std::remove(temporary.c_str());
-        std::fprintf(stderr, "d88repack: cannot write %s: %s\n", temporary.c_str(), reason.c_str());
-        return failed;
-    }
-
-    repack::Bytes reread;
-    std::string problem;
-    if (!repack::readBytes(temporary, reread, reason))
-        problem = "it cannot be read again: " + reason;
-    else if (reread != bytes)
-        problem = "its bytes differ from those written";
-    if (!problem.empty()) {
-        std::remove(temporary.c_str());
-        std::fprintf(stderr, "d88repack: internal error: the written file does not read back as intended: %s\n",
-                     problem.c_str());
-        return internalError;
-    }
-
-    switch (platform::moveIntoPlace(temporary, args.out, args.force, reason)) {
-    case platform::MoveResult::moved:
-        return written;
-    case platform::MoveResult::targetExists:
-        std::remove(temporary.c_str());
-        std::fprintf(stderr, "d88repack: %s appeared while it was being written; it was left as it is\n", args.out);
-        return failed;
-    case platform::MoveResult::failed:
-        break;
-    }
-    std::remove(temporary.c_str());
-    std::fprintf(stderr, "d88repack: cannot put the written file in place as %s: %s\n", args.out, reason.c_str());
-    return failed;
+    safewrite::Failure failure;
+    if (!safewrite::stageBeside(bytes, args.out, temporary, failure) ||
+        !safewrite::putInPlace(temporary, args.out, args.force, failure))
+        return report(failure);
+    return written;
 }
 
 int repackOver(int argc, const char* const* argv)
@@ -181,12 +124,16 @@ int repackOver(int argc, const char* const* argv)
     }
     // Before any plan is printed, in a dry run too: OUT's folder takes the
     // temporary file that writing it needs.
-    if (!canCreateBeside(args.out))
-        return failed;
+    safewrite::Failure failure;
+    if (!safewrite::canCreateBeside(args.out, failure))
+        return report(failure);
     repack::HandedFiles handed;
     repack::Names names{args.in, args.folder, {}};
-    if (!repack::readFolder(args.folder, handed, names.ignored))
+    std::string problem;
+    if (!repack::readFolder(args.folder, handed, names.ignored, problem)) {
+        std::fprintf(stderr, "d88repack: %s\n", problem.c_str());
         return failed;
+    }
 
     const repack::Outcome outcome = repack::repackBytes(std::move(inBytes), handed, args.options, names);
     std::fputs(outcome.out.c_str(), stdout);

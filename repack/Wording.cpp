@@ -6,14 +6,6 @@ namespace repack {
 
 namespace {
 
-std::string withCommas(int64_t value)
-{
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return (value < 0 ? "-" : "") + digits;
-}
-
 std::string imageList(const std::vector<int>& images)
 {
     std::string list;
@@ -61,6 +53,14 @@ bool follows(const std::string& name, const std::string& before)
 }
 
 }  // namespace
+
+std::string withCommas(int64_t value)
+{
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return (value < 0 ? "-" : "") + digits;
+}
 
 std::string nameRuns(const std::vector<std::string>& names)
 {

@@ -13,6 +13,9 @@
 
 namespace repack {
 
+// "3,840": thousands separated by commas.
+std::string withCommas(int64_t value);
+
 // "1 byte", "3,840 bytes"; with sign, "+812 bytes".
 std::string byteCount(int64_t value, bool sign = false);
 

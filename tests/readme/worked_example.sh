@@ -1,14 +1,17 @@
 #!/bin/sh
-# Runs the README's worked d88repack example as a reader would: its own
+# Runs one of the README's worked examples as a reader would: its own
 # commands, in a scratch folder laid out like the source tree after the demo
 # (build/demo/sample.d88, made by make_sample as the demo makes it), with the
 # built tools on PATH. What they print must be the lines the README shows,
-# byte for byte, with nothing on standard error and exit status 0.
-# Usage: worked_example.sh README.md MAKE_SAMPLE TOOL_FOLDER...
+# byte for byte, with nothing on standard error and exit status 0. EXAMPLE
+# names the example's markers: "<!-- EXAMPLE: commands -->" and
+# "<!-- EXAMPLE: output -->".
+# Usage: worked_example.sh README.md EXAMPLE MAKE_SAMPLE TOOL_FOLDER...
 set -eu
 readme=$1
-make_sample=$2
-shift 2
+example=$2
+make_sample=$3
+shift 3
 for folder in "$@"; do
     PATH="$folder:$PATH"
 done
@@ -25,10 +28,10 @@ block() {
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/d88readme.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-block '<!-- README example: commands -->' > "$scratch/commands.sh"
-block '<!-- README example: output -->' > "$scratch/expected"
+block "<!-- $example: commands -->" > "$scratch/commands.sh"
+block "<!-- $example: output -->" > "$scratch/expected"
 [ -s "$scratch/commands.sh" ] && [ -s "$scratch/expected" ] || {
-    echo "README.md has no worked example between its markers" >&2
+    echo "README.md has no worked example between the markers of $example" >&2
     exit 1
 }
 mkdir -p "$scratch/source/build/demo"

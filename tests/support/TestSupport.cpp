@@ -12,8 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if !defined(D88EXTRACT_EXE) || !defined(D88REPACK_EXE) || !defined(D88INFO_EXE)
-#error "D88EXTRACT_EXE, D88REPACK_EXE and D88INFO_EXE must name the built executables"
+#if !defined(D88EXTRACT_EXE) || !defined(D88REPACK_EXE) || !defined(D88INFO_EXE) || !defined(D88PATCH_EXE)
+#error "D88EXTRACT_EXE, D88REPACK_EXE, D88INFO_EXE and D88PATCH_EXE must name the built executables"
 #endif
 
 namespace testing_support {
@@ -166,6 +166,12 @@ const Program& Program::info()
 {
     static const Program report = programFrom("D88INFO_EXE", D88INFO_EXE);
     return report;
+}
+
+const Program& Program::patcher()
+{
+    static const Program patch = programFrom("D88PATCH_EXE", D88PATCH_EXE);
+    return patch;
 }
 
 RunResult Program::run(const std::vector<std::string>& args, const fs::path& cwd, const RunLimits& limits) const

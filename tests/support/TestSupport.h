@@ -60,7 +60,7 @@ struct RunLimits {
 RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, const RunLimits& limits = {});
 
 // A program under test: the built executable, or the one named by an
-// environment variable (D88EXTRACT_EXE, D88REPACK_EXE, D88INFO_EXE), started through
+// environment variable (D88EXTRACT_EXE, D88REPACK_EXE, D88INFO_EXE, D88PATCH_EXE), started through
 // D88EXTRACT_RUNNER when that is set (for example wine for a Windows build).
 struct Program {
     std::string program;
@@ -70,6 +70,7 @@ struct Program {
     static const Program& get();       // d88extract
     static const Program& repacker();  // d88repack
     static const Program& info();      // d88info
+    static const Program& patcher();   // d88patch
     RunResult run(const std::vector<std::string>& args, const fs::path& cwd, const RunLimits& limits = {}) const;
     // The invocation name the program sees as its argv[0].
     std::string invocationName() const;

@@ -1,0 +1,74 @@
+// A patch of the title's files: the files it changes, each with the size and
+// SHA-256 of the original it replaces and of its new bytes, and every other
+// file of the title it was made on, by which a dump tells whether it is that
+// title. Not tied to any one dump: it names files, not sectors.
+#ifndef D88EXTRACT_PATCH_PATCH_H
+#define D88EXTRACT_PATCH_PATCH_H
+
+#include "HandedFiles.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace patch {
+
+using repack::Bytes;
+
+struct Digest {
+    uint64_t size = 0;
+    std::string sha256;  // lowercase hex
+
+    bool operator==(const Digest& other) const { return size == other.size && sha256 == other.sha256; }
+    bool operator!=(const Digest& other) const { return !(*this == other); }
+};
+
+Digest digestOf(const Bytes& bytes);
+
+struct ChangedFile {
+    std::string name;
+    Digest original;  // of the file the patch replaces (0 bytes where d88extract writes none)
+    Digest patched;
+    Bytes bytes;      // the new bytes
+};
+
+struct UnchangedFile {
+    std::string name;
+    Digest digest;
+};
+
+struct Patch {
+    std::string title;  // UTF-8
+    bool grow = false;  // repacked as d88repack --grow does
+    std::vector<ChangedFile> files;        // in the byte order of their names
+    std::vector<UnchangedFile> unchanged;  // likewise
+};
+
+// The folder a patch is shared as: patch.json, and the new bytes of each
+// changed file as FILES/NAME.
+constexpr char jsonName[] = "patch.json";
+constexpr char filesFolder[] = "FILES";
+
+// What a patch folder holds, as read from the disk or from a ZIP of it.
+struct PatchContents {
+    std::optional<Bytes> json;           // patch.json; none where there is none
+    std::map<std::string, Bytes> files;  // the files in FILES/ by name, dot files left out
+    std::vector<std::string> notFiles;   // other entries of FILES/ (folders, ...), dot files left out
+};
+
+// patch.json's text and the files of FILES/: exactly what a patch folder holds.
+PatchContents contentsOf(const Patch& patch);
+
+// patch.json's text (UTF-8 JSON, documented in d88patch(1)).
+std::string toJson(const Patch& patch);
+
+// Reads patch.json's text into patch, every member's type checked; false,
+// with what is wrong in damage, when it is not a patch of this format and
+// version. The files' bytes are not read here.
+bool fromJson(const std::string& text, Patch& patch, std::string& damage);
+
+}  // namespace patch
+
+#endif

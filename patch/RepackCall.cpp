@@ -1,0 +1,39 @@
+#include "RepackCall.h"
+
+#include <sstream>
+
+namespace patch {
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+RepackResult repackInput(const D88Input& input, const repack::HandedFiles& handed, bool grow)
+{
+    repack::Options options;
+    options.grow = grow;
+    repack::Outcome outcome = repack::repackBytes(input.bytes, handed, options, {input.name, "the patch", {}});
+    RepackResult result{outcome.status, std::move(outcome.image), {}, {}};
+    // Its standard output: a line per disk that changes ("image 1, data disk
+    // 1 (B): ..."), then lines about the handed files, which here are the
+    // patch's own.
+    for (const std::string& line : linesOf(outcome.out))
+        if (line.rfind("image ", 0) == 0)
+            result.changes.push_back(line);
+    const std::string name = "d88repack: ";
+    for (const std::string& line : linesOf(outcome.err))
+        if (line != name + "nothing written")
+            result.problems.push_back(line.rfind(name, 0) == 0 ? line.substr(name.size()) : line);
+    return result;
+}
+
+}  // namespace patch

@@ -1,0 +1,17 @@
+// The SHA-256 of a file's bytes, by which a patch knows the files it
+// replaces. The hashing is the system's own (HashPlatform.cpp).
+#ifndef D88EXTRACT_PATCH_SHA256_H
+#define D88EXTRACT_PATCH_SHA256_H
+
+#include "HandedFiles.h"
+
+#include <string>
+
+namespace patch {
+
+// 64 lowercase hex digits, as sha256sum prints them.
+std::string sha256Hex(const repack::Bytes& bytes);
+
+}  // namespace patch
+
+#endif

@@ -1,0 +1,68 @@
+// The title's files in a set of D88 files, as d88extract takes them out:
+// the disks each D88 file holds, and what d88extract leaves in one folder
+// when it is run on each D88 file in turn, all in memory.
+#ifndef D88EXTRACT_PATCH_TITLESET_H
+#define D88EXTRACT_PATCH_TITLESET_H
+
+#include "FileTable.h"
+#include "HandedFiles.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace patch {
+
+using repack::Bytes;
+
+// One D88 file of a set, over bytes in memory.
+struct D88Input {
+    std::string name;      // as messages name it: the path given, or on the page the file's name
+    std::string fileName;  // its own file name, which its patched copy takes
+    Bytes bytes;
+};
+
+// A disk d88extract reaches whose table lists files.
+struct HeldDisk {
+    size_t input;  // which D88 file of the set
+    int image;
+    titledisk::DiskKind kind;
+    std::vector<std::string> names;       // PROG first on the system disk, then the table's files
+    std::vector<std::string> shortFiles;  // of those, the ones the disk does not deliver in full
+    std::vector<std::string> unreadable;  // and the ones of which d88extract writes nothing
+};
+
+// What d88extract leaves in a folder, by name.
+using Folder = std::map<std::string, Bytes>;
+
+struct TitleSet {
+    std::vector<HeldDisk> held;   // in the order of the D88 files and their images
+    std::vector<Folder> folders;  // what d88extract writes from each D88 file into an empty folder
+    Folder folder;                // all of them extracted into one folder, in order: later names replace earlier
+
+    // The held disks of a letter.
+    std::vector<const HeldDisk*> holders(char letter) const;
+    // Whether a held disk lists the name (PROG: a held system disk).
+    bool lists(size_t input, const std::string& name) const;
+};
+
+// Reads the set. False, with the problem in words (after "d88patch: ") and
+// its exit status, for a D88 file in which no D88 image is found (1) or that
+// holds no disk of the title (2).
+bool readSet(const std::vector<D88Input>& inputs, TitleSet& set, std::string& problem, int& status);
+
+// "diskB.d88's image 0"
+std::string imageName(const std::vector<D88Input>& inputs, const HeldDisk& disk);
+
+// Refusal words for changed files of a letter that several held disks carry:
+// "B00, B03: a.d88's image 0, b.d88's image 0 all carry data disk 1 (B), ..."
+std::string severalCarriers(const std::vector<std::string>& names, const std::vector<const HeldDisk*>& carriers,
+                            const std::vector<D88Input>& inputs);
+
+// A file's bytes in a folder; a name d88extract writes no file for counts as
+// 0 bytes.
+const Bytes& bytesIn(const Folder& folder, const std::string& name);
+
+}  // namespace patch
+
+#endif

@@ -1,0 +1,40 @@
+// Writing a user's file safely, as d88repack and d88patch do: the bytes go
+// to a new file, are flushed to the disk and read back, and only a file that
+// holds exactly them is renamed into place. On any failure nothing of the
+// new file is left.
+#ifndef D88EXTRACT_REPACK_SAFEWRITE_H
+#define D88EXTRACT_REPACK_SAFEWRITE_H
+
+#include "HandedFiles.h"
+
+#include <string>
+
+namespace safewrite {
+
+// Why a step failed, in the words that follow the program's name, and the
+// exit status that means: 1, or 3 when the bytes read back are not those
+// written (a fault of the program, or of the system under it).
+struct Failure {
+    int status = 0;
+    std::string message;
+};
+
+// Makes a temporary file beside target and removes it at once: the folder
+// takes the file that writing target needs.
+bool canCreateBeside(const std::string& target, Failure& failure);
+
+// Writes bytes to a new temporary file beside target, named in temporary,
+// and checks it.
+bool stageBeside(const repack::Bytes& bytes, const std::string& target, std::string& temporary, Failure& failure);
+
+// Writes bytes to the new file path (none may exist there) and checks it.
+bool writeNew(const repack::Bytes& bytes, const std::string& path, Failure& failure);
+
+// Renames a staged temporary file to target; without replace, a file at
+// target (also one that appeared since it was looked for) is left as it is.
+// On failure the temporary file is removed.
+bool putInPlace(const std::string& temporary, const std::string& target, bool replace, Failure& failure);
+
+}  // namespace safewrite
+
+#endif

@@ -1,0 +1,430 @@
+// d88patch end to end: a patch made on the builder's five-disk set applies
+// to a re-dump of it, and what the real d88extract takes out of the result
+// are the translator's files.
+#include "PatchFixture.h"
+#include "Sha256.h"
+#include "TitleDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#ifndef D88EXTRACT_VERSION
+#error "D88EXTRACT_VERSION must give the project's version"
+#endif
+
+using testing_support::isLineWithReason;
+using testing_support::Program;
+using testing_support::RunResult;
+
+namespace patch_testing {
+
+namespace {
+
+std::string prefixed(const std::string& name, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += name + ": " + line + "\n";
+    return text;
+}
+
+// The system's own hashing, against the published test vectors.
+TEST(Sha256Test, GivesThePublishedDigests)
+{
+    EXPECT_EQ(patch::sha256Hex({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(patch::sha256Hex({'a', 'b', 'c'}), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(patch::sha256Hex(Bytes(1000000, 'a')),
+              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+class PatchTest : public PatchFixture {};
+
+TEST_F(PatchTest, PatchMadeOnTheSetAppliesToASplitRedump)
+{
+    // make: only the changed files, and what d88repack would do with them.
+    RunResult result = patch({"make", "set.d88", "FILES", "-o", "patch", "--title", "Sample translation"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, console(prefixed("set.d88", repackLines("set.d88", "FILES")) +
+                                  "210 files of FILES read\n4 files changed (B02..B03, C05, PROG), 206 unchanged\n"
+                                  "wrote patch\n"));
+    Files expectedPatch = {{"patch.json", {}}};
+    const std::string json = expectedJson("Sample translation", false, original, changed);
+    expectedPatch["patch.json"] = Bytes(json.begin(), json.end());
+    for (const auto& [name, bytes] : changed)
+        expectedPatch["FILES/" + name] = bytes;
+    EXPECT_EQ(tree("patch"), expectedPatch);
+
+    result = patch({"show", "patch"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::string sizes;
+    for (const auto& [name, bytes] : changed)
+        sizes += name + std::string(5 - name.size(), ' ') + withCommas(original[name].size()) + " -> " +
+                 withCommas(bytes.size()) + " bytes\n";
+    EXPECT_EQ(result.out, console("title: Sample translation\ngrow: no\nneeds disks A, B, C\n" + sizes +
+                                  "206 files unchanged\n"));
+
+    // apply on the player's dump: each D88 file that holds a changed disk
+    // comes out as d88repack makes it from that file and the edited folder.
+    std::vector<std::string> args = {"apply", "patch"};
+    args.insert(args.end(), dumps.begin(), dumps.end());
+    args.insert(args.end(), {"-o", "out"});
+    result = patch(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::string expectedOut;
+    for (const std::string& dump : {dumps[0], dumps[1], dumps[2]})
+        expectedOut += prefixed(dump, repackLines(dump, "FILES"));
+    expectedOut += "dumps/diskD.d88: the patch changes none of its disks; not written\n"
+                   "dumps/diskE.d88: the patch changes none of its disks; not written\n"
+                   "wrote out/diskA.d88\nwrote out/diskB.d88\nwrote out/diskC.d88\n";
+    EXPECT_EQ(result.out, console(expectedOut));
+    Files expectedOutputs;
+    for (const std::string disk : {"diskA.d88", "diskB.d88", "diskC.d88"}) {
+        ASSERT_EQ(Program::repacker().run({"dumps/" + disk, "FILES", "-o", disk}, dir.path()).status, 0);
+        expectedOutputs[disk] = d88::readFile((dir / disk).string());
+    }
+    EXPECT_EQ(tree("out"), expectedOutputs);
+    EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88", dumps[3], dumps[4]}), edited);
+
+    // The patched dump is patched already.
+    result = patch({"apply", "patch", "out/diskA.d88", "out/diskB.d88", "out/diskC.d88", dumps[3], dumps[4], "-o",
+                    "again"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, console("already applied: B02..B03, C05, PROG hold the patched bytes; nothing written\n"));
+    EXPECT_FALSE(fs::exists(dir / "again"));
+}
+
+// A file of a length d88extract writes as no file (0 bytes from a sector
+// boundary) is a file of 0 bytes: handed back empty it is unchanged, and
+// given bytes its original is 0 bytes.
+TEST_F(PatchTest, AFileD88extractDoesNotWriteCountsAsEmpty)
+{
+    writeImages("set.d88", {d88::titleImage(d88::randomDisk(3, {256, 0, 100}))});
+    Files files = extract({"set.d88"});
+    ASSERT_EQ(files.count("B01"), 0u);
+    files["B01"] = Bytes();
+    writeFolder("FILES", files);
+    RunResult result = patch({"make", "set.d88", "FILES", "-o", "patch"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, console("d88patch: nothing to patch: every file of FILES is as d88extract writes it from "
+                                  "the D88 files given\nd88patch: nothing written\n"));
+
+    files["B01"] = Bytes(30, 0x41);
+    writeFolder("FILES", files);
+    result = patch({"make", "set.d88", "FILES", "-o", "patch", "--grow"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string json = expectedJson("", true, extract({"set.d88"}), {{"B01", files["B01"]}});
+    EXPECT_EQ(d88::readFile((dir / "patch" / "patch.json").string()), Bytes(json.begin(), json.end()));
+    result = patch({"apply", "patch", "set.d88", "-o", "out"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(extract({"out/set.d88"}), files);
+}
+
+// Where the dump's files that the patch leaves alone differ from the
+// translator's, or are not listed, one warning names them; the patch is
+// applied all the same. Disks not given are named once.
+TEST_F(PatchTest, UnchangedFilesThatDifferAreWarnedAbout)
+{
+    makePatch();
+    std::vector<d88::TitleDisk> disks = d88::bundledSampleSet();
+    disks[0].files[5][0] ^= 1;        // A05 differs
+    disks[2].files[7].push_back(0);   // C07 differs
+    disks[1].files.pop_back();        // B11 is not listed
+    const std::vector<d88::Image> others = redump(d88::titleImages(disks));
+    writeImages("dumps/diskA.d88", {others[0]});
+    writeImages("dumps/diskB.d88", {others[1]});
+    writeImages("dumps/diskC.d88", {others[2]});
+    const RunResult result = patch({"apply", "patch", dumps[0], dumps[1], dumps[2], dumps[4], "-o", "out"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, console("d88patch: warning: A05, C07 differ from the files the patch was made on, and the "
+                                  "D88 files given do not list B11: the patched title may not work\n"));
+    EXPECT_EQ(result.out.rfind(console("not checked: disk D\n"), 0), 0u) << result.out;
+    Files expected = edited;
+    expected["A05"] = extract({dumps[0]})["A05"];
+    expected["C07"] = extract({dumps[2]})["C07"];
+    expected.erase("B11");
+    for (const auto& [name, bytes] : original)
+        if (name[0] == 'D')
+            expected.erase(name);
+    EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88", dumps[4]}), expected);
+}
+
+// A --grow patch takes the unused sectors after a disk's last file: it
+// applies where the dump has them, and is refused where it has not.
+TEST_F(PatchTest, GrowPatchNeedsTheRoomOnTheDump)
+{
+    edited["B11"].resize(edited["B11"].size() + 20000, 0x33);
+    writeFolder("FILES", edited);
+    RunResult result = patch({"make", "set.d88", "FILES", "-o", "patch"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, console(prefixed("d88patch: set.d88", repackLines("set.d88", "FILES")) +
+                                  "d88patch: nothing written\n"));
+    ASSERT_EQ(makePatch({"--grow"}).rfind(console(prefixed("set.d88", repackLines("set.d88", "FILES", {"--grow"}))), 0),
+              0u);
+    EXPECT_EQ(patch({"show", "patch"}).out.rfind(console("title: (none)\ngrow: yes\n"), 0), 0u);
+
+    result = patch({"apply", "patch", dumps[0], dumps[1], dumps[2], "-o", "out"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88"}).at("B11"), edited["B11"]);
+
+    // Another dump of disk B whose tracks after the one of its last file's
+    // end are in use.
+    const d88::TitleDisk diskB = d88::bundledSampleSet()[1];
+    const d88::Position last = d88::layOut(diskB).starts.back();
+    const size_t end = static_cast<size_t>(last.track * 18 + last.sector - 1) * 256 +
+                       static_cast<size_t>(last.offset) + diskB.files.back().size();
+    d88::Image full = redump(images)[1];
+    for (auto& [index, track] : full.tracks)
+        if (index > static_cast<int>(end / (18 * 256)))
+            for (d88::Sector& sector : track.sectors)
+                sector.data[0] = static_cast<uint8_t>(index);
+    writeImages("full/diskB.d88", {full});
+    result = patch({"apply", "patch", dumps[0], "full/diskB.d88", dumps[2], "-o", "out2"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    const std::vector<std::string> refused = repackLines("full/diskB.d88", "FILES", {"--grow"});
+    EXPECT_EQ(result.err, console(prefixed("d88patch: full/diskB.d88", refused) + "d88patch: nothing written\n"));
+    EXPECT_FALSE(fs::exists(dir / "out2"));
+}
+
+// The patched copy takes the dump's own file name, byte for byte, in the
+// command line's encoding (on Windows the ANSI code page, which has "é" but
+// for 932).
+TEST_F(PatchTest, OutputTakesTheDumpsOwnFileName)
+{
+    makePatch();
+    const std::string name = "caf\xc3\xa9 (disk B).d88";
+    fs::copy_file(dir / dumps[1], dir / "dumps" / name);
+    const RunResult result = patch({"apply", "patch", dumps[0], "dumps/" + name, dumps[2], "-o", "out"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(dir / "out"))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"diskA.d88", name, "diskC.d88"}));
+}
+
+// A write that fails leaves nothing: no temporary file or folder, no
+// OUTFOLDER, and none of the other outputs, though they were written.
+TEST_F(PatchTest, FailedWritesLeaveNothing)
+{
+    if (Program::patcher().windows)
+        GTEST_SKIP() << "file size limits are a POSIX facility";
+    testing_support::RunLimits limits;
+    limits.fileSize = 20000;  // patch.json is larger
+    RunResult result = Program::patcher().run({"make", "set.d88", "FILES", "-o", "patch"}, dir.path(), limits);
+    EXPECT_EQ(result.status, 1);
+    const std::string prefix = "d88patch: cannot write .patch.";
+    EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+    EXPECT_TRUE(std::regex_match(result.err.substr(prefix.size()), std::regex("[0-9]+\\.0\\.tmp/patch\\.json: [ -~]+\n")))
+        << result.err;
+    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps"}));
+
+    // Disk C dumped without the tracks after its files is the smaller D88
+    // file: it is written before the one of disk B fails.
+    makePatch();
+    const d88::TitleDisk diskC = d88::bundledSampleSet()[2];
+    writeImages("small/diskC.d88", {redump({d88::titleImageUpTo(diskC, 40)})[0]});
+    const size_t small = d88::readFile((dir / "small" / "diskC.d88").string()).size();
+    limits.fileSize = static_cast<long long>(small);
+    ASSERT_LT(small, d88::readFile((dir / dumps[1]).string()).size());
+    result = Program::patcher().run({"apply", "patch", "small/diskC.d88", dumps[1], dumps[0], "-o", "out"}, dir.path(),
+                                    limits);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("d88patch: cannot write out/.diskB.d88.", 0), 0u) << result.err;
+    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch", "small"}));
+}
+
+TEST_F(PatchTest, DryRunPrintsWhatWouldBeDoneAndWritesNothing)
+{
+    makePatch();
+    const RunResult result = patch({"apply", "patch", dumps[0], dumps[1], dumps[2], "-o", "out", "--dry-run"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, console("not checked: disks D, E\n" + prefixed(dumps[0], repackLines(dumps[0], "FILES")) +
+                                  prefixed(dumps[1], repackLines(dumps[1], "FILES")) +
+                                  prefixed(dumps[2], repackLines(dumps[2], "FILES")) +
+                                  "dry run: out/diskA.d88 not written\ndry run: out/diskB.d88 not written\n"
+                                  "dry run: out/diskC.d88 not written\n"));
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+// An existing output needs --force, and is never a dump itself.
+TEST_F(PatchTest, ExistingOutputsNeedForceAndAreNeverADump)
+{
+    makePatch();
+    const std::vector<std::string> someDumps = {dumps[0], dumps[1], dumps[2]};
+    fs::create_directory(dir / "out");
+    d88::writeFile((dir / "out" / "diskB.d88").string(), Bytes{'o', 'l', 'd'});
+    std::vector<std::string> args = {"apply", "patch", dumps[0], dumps[1], dumps[2], "-o", "out"};
+    RunResult result = patch(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, console("d88patch: out/diskB.d88 exists (--force replaces it)\n"));
+    EXPECT_EQ(tree("out"), (Files{{"diskB.d88", Bytes{'o', 'l', 'd'}}}));
+
+    args.push_back("--force");
+    result = patch(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88"}).at("B02"), edited["B02"]);
+
+    const Bytes before = d88::readFile((dir / dumps[1]).string());
+    result = patch({"apply", "patch", dumps[0], dumps[1], dumps[2], "-o", "dumps", "--force"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, console("d88patch: dumps/diskA.d88 is the same file as dumps/diskA.d88; a DUMP is never "
+                                  "changed\n"));
+    EXPECT_EQ(d88::readFile((dir / dumps[1]).string()), before);
+    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch", "out"}));
+}
+
+// An existing PATCH is replaced only with --force, only if it is a patch,
+// and never when it holds the folder handed in.
+TEST_F(PatchTest, ExistingPatchIsReplacedOnlyWhenItIsOne)
+{
+    makePatch();
+    const Files first = tree("patch");
+    RunResult result = patch({"make", "set.d88", "FILES", "-o", "patch", "--title", "Second"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, console("d88patch: patch exists (--force replaces it)\n"));
+    EXPECT_EQ(tree("patch"), first);
+
+    result = patch({"make", "set.d88", "FILES", "-o", "patch", "--title", "Second", "--force"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string json = expectedJson("Second", false, original, changed);
+    EXPECT_EQ(tree("patch").at("patch.json"), Bytes(json.begin(), json.end()));
+    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch"}));
+
+    const struct {
+        const char* what;
+        std::string folder;
+        std::string target;
+        std::string err;
+    } cases[] = {
+        {"a folder that is not a patch", "FILES", "dumps",
+         "d88patch: dumps is not a patch folder (patch.json and FILES/, nothing else), so --force does not replace "
+         "it\n"},
+        {"a patch that holds FOLDER", "patch/FILES", "patch",
+         "d88patch: patch is or holds patch/FILES, so --force does not replace it\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Files before = tree(c.target);
+        result = patch({"make", "set.d88", c.folder, "-o", c.target, "--force"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, console(c.err));
+        EXPECT_EQ(tree(c.target), before);
+    }
+    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch"}));
+}
+
+TEST_F(PatchTest, BadCommandLinesPrintUsage)
+{
+    makePatch();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"fix", "patch"},
+        {"make", "set.d88", "-o", "p2"},
+        {"make", "set.d88", "FILES"},
+        {"make", "set.d88", "FILES", "-o", "p2", "--dry-run"},
+        {"make", "set.d88", "FILES", "-o", "p2", "--title"},
+        {"apply", "patch", "-o", "out"},
+        {"apply", "patch", dumps[1], "-o", "out", "--grow"},
+        {"apply", "patch", dumps[1], "-o", "out", "-o", "out2"},
+        {"show"},
+        {"show", "patch", "--force"},
+        {"show", "patch", "-x"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const RunResult result = patch(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind(console("Usage: d88patch make ORIGINAL.d88... FOLDER -o PATCH"), 0), 0u)
+            << result.err;
+    }
+    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch"}));
+}
+
+// Options stand anywhere; --help and --version act where they stand.
+TEST_F(PatchTest, OptionsStandAnywhereAndHelpAndVersionAnswer)
+{
+    const RunResult wrong = patch({"--bogus"});
+    ASSERT_EQ(wrong.status, 1);
+    const std::string help = wrong.err;
+    const std::string version = console("d88patch " D88EXTRACT_VERSION "\n");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, help, ""},
+        {{"make", "set.d88", "FILES", "-o", "patch", "--help"}, 0, help, ""},
+        {{"--version", "--bogus"}, 0, version, ""},
+        {{"show", "--version"}, 0, version, ""},
+        {{"--bogus", "--help"}, 1, "", help},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const RunResult result = patch(c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps"}));
+
+    const RunResult made = patch({"-o", "patch", "make", "--title", "T", "set.d88", "FILES"});
+    EXPECT_EQ(made.status, 0) << made.err;
+    const RunResult shown = patch({"show", "patch"});
+    EXPECT_EQ(shown.out.rfind(console("title: T\n"), 0), 0u) << shown.out;
+}
+
+// The title is stored as UTF-8; a command line that is not is refused.
+TEST_F(PatchTest, TitleIsStoredAsUtf8)
+{
+    if (Program::patcher().windows)
+        GTEST_SKIP() << "on Windows the title comes in the ANSI code page, which the test cannot choose";
+    RunResult result = patch({"make", "set.d88", "FILES", "-o", "patch", "--title", "\xff title"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "d88patch: the --title text is not valid text of the command line's encoding (UTF-8)\n");
+    EXPECT_FALSE(fs::exists(dir / "patch"));
+
+    const std::string title = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \"v1\"";  // 日本語 "v1"
+    result = patch({"make", "set.d88", "FILES", "-o", "patch", "--title", title});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string json = expectedJson("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \\\"v1\\\"", false, original, changed);
+    EXPECT_EQ(tree("patch").at("patch.json"), Bytes(json.begin(), json.end()));
+    EXPECT_EQ(patch({"show", "patch"}).out.rfind("title: " + title + "\n", 0), 0u);
+}
+
+// A shared patch.zip must be unzipped first; a patch that cannot be read is
+// named with the system's reason.
+TEST_F(PatchTest, PatchThatIsNoFolderIsNamed)
+{
+    d88::writeFile((dir / "patch.zip").string(), Bytes{'P', 'K', 3, 4});
+    for (const std::string command : {"show", "apply"}) {
+        std::vector<std::string> args = {command, "patch.zip"};
+        if (command == "apply")
+            args.insert(args.end(), {dumps[1], "-o", "out"});
+        RunResult result = patch(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, console("d88patch: patch.zip is a file, not a patch folder; a shared patch.zip holds "
+                                      "the folder patch/: unzip it first\n"));
+        args[1] = "missing";
+        result = patch(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(isLineWithReason(result.err, "d88patch: cannot read the folder missing"));
+    }
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+}  // namespace
+
+}  // namespace patch_testing

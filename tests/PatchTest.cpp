@@ -124,6 +124,29 @@ TEST_F(PatchTest, AFileD88extractDoesNotWriteCountsAsEmpty)
     EXPECT_EQ(extract({"out/set.d88"}), files);
 }
 
+// Other names in FOLDER are named in the summary, as d88repack names them;
+// one that differs from a title file's only in letter case is refused.
+TEST_F(PatchTest, FolderNamesBesideTheTitleFiles)
+{
+    writeImages("set.d88", {d88::titleImage(d88::randomDisk(3, {300, 200}))});
+    Files files = extract({"set.d88"});
+    files["B01"][0] ^= 1;
+    files["notes.txt"] = Bytes{'x'};
+    writeFolder("FILES", files);
+    RunResult result = patch({"make", "set.d88", "FILES", "-o", "patch"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("2 files of FILES read, 1 other name ignored: notes.txt\n"), std::string::npos)
+        << result.out;
+
+    files["b00"] = files["B00"];
+    writeFolder("FILES", files);
+    result = patch({"make", "set.d88", "FILES", "-o", "patch2"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, console("d88patch: b00: differs from B00 only in letter case, so it would be ignored; "
+                                  "rename it B00\nd88patch: nothing written\n"));
+    EXPECT_FALSE(fs::exists(dir / "patch2"));
+}
+
 // Where the dump's files that the patch leaves alone differ from the
 // translator's, or are not listed, one warning names them; the patch is
 // applied all the same. Disks not given are named once.

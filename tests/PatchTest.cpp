@@ -135,7 +135,7 @@ TEST_F(PatchTest, FolderNamesBesideTheTitleFiles)
     writeFolder("FILES", files);
     RunResult result = patch({"make", "set.d88", "FILES", "-o", "patch"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("2 files of FILES read, 1 other name ignored: notes.txt\n"), std::string::npos)
+    EXPECT_NE(result.out.find(console("2 files of FILES read, 1 other name ignored: notes.txt\n")), std::string::npos)
         << result.out;
 
     files["b00"] = files["B00"];

@@ -1,5 +1,7 @@
 // SHA-256 from the system: Windows' own BCrypt in the .exe, so that it needs
-// no DLL beyond the system's, and nettle elsewhere.
+// no DLL beyond the system's; on the web page js-sha256, which the page's
+// worker loads before the module (Web Crypto hashes only asynchronously,
+// and the patcher's calls wait for their answer); nettle elsewhere.
 #include "Sha256.h"
 
 #include <cstdint>
@@ -9,8 +11,18 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <bcrypt.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #else
 #include <nettle/sha2.h>
+#endif
+
+#ifdef __EMSCRIPTEN__
+// The 32 bytes of the digest of size bytes at bytes, from the worker's
+// global sha256 (js-sha256), into digest.
+EM_JS(void, jsSha256, (const uint8_t* bytes, size_t size, uint8_t* digest), {
+    HEAPU8.set(sha256.array(HEAPU8.subarray(bytes, bytes + size)), digest);
+});
 #endif
 
 namespace patch {
@@ -63,6 +75,8 @@ std::string sha256Hex(const repack::Bytes& bytes)
     check(BCryptFinishHash(hash, digest, digestSize, 0));
     BCryptDestroyHash(hash);
     BCryptCloseAlgorithmProvider(algorithm, 0);
+#elif defined(__EMSCRIPTEN__)
+    jsSha256(bytes.data(), bytes.size(), digest);
 #else
     sha256_ctx context;
     sha256_init(&context);

@@ -1,14 +1,14 @@
 // The C interface of the web page's WebAssembly module: the library calls
 // under d88info --json, d88extract and d88repack, over the chosen D88 files'
-// bytes in the module's memory. Each call writes to standard output and
-// standard error exactly what the command line prints, which the page
-// captures byte for byte. Only d88extract's output files go through
+// bytes in the module's memory (d88patch's are in PatchCalls.cpp). Each
+// call writes to standard output and standard error exactly what the
+// command line prints, which the page captures byte for byte. Only d88extract's output files go through
 // Emscripten's in-memory file system, because d88extract writes files.
-#include "ChosenFiles.h"
 #include "D88File.h"
 #include "DiskView.h"
 #include "HandedFiles.h"
 #include "HeldAcrossFiles.h"
+#include "PageState.h"
 #include "Repack.h"
 #include "Report.h"
 #include "Run.h"
@@ -22,15 +22,12 @@
 
 namespace {
 
-// The chosen D88 files, in the byte order of their names.
-web::ChosenFiles chosen;
+// The chosen D88 files, and the files handed in for a repack or a patch.
+web::ChosenFiles& chosen = web::pageState().chosen;
+repack::HandedFiles& handed = web::pageState().handed;
+std::vector<std::string>& ignoredNames = web::pageState().ignoredNames;
 
 uint8_t fileBuffer[titledisk::extractionBufferSize];
-
-// The files handed in for the repacks of the chosen files, and how many
-// names among them are not the title's.
-repack::HandedFiles handed;
-std::vector<std::string> ignoredNames;
 
 // OUT's bytes of the last repack that could be written, until they are
 // released, and whether they differ from the chosen file's.
@@ -162,9 +159,11 @@ const uint8_t* d88_file_data()
     return fileBuffer;
 }
 
-// Hands one file to the next repack, copying its size bytes. 1 when it is
-// taken (PROG, A00..E83), 0 when its name is another one, which the summary
-// names as ignored, as d88repack names such names in FOLDER.
+// Hands one file to the next repack or patch made, copying its size bytes.
+// 1 when it is taken (PROG, A00..E83), 0 when its name is another one,
+// which the summary names as ignored, as d88repack names such names in
+// FOLDER (or refuses, when it differs from a title file's name only in
+// letter case).
 int d88_hand_file(const char* name, const uint8_t* bytes, size_t size)
 {
     if (!repack::isTitleFileName(name)) {
@@ -241,6 +240,16 @@ void d88_release_output()
 {
     repack::Bytes().swap(output);
     outputChanges = false;
+}
+
+// The title file's name that name differs from only in letter case ("C03"
+// for "c03"), or "" when there is none: d88repack and d88patch make refuse
+// such a name ("rename it C03"), where they ignore other names.
+const char* d88_title_name_in_other_case(const char* name)
+{
+    static std::string titleName;
+    titleName = repack::titleNameInOtherCase(name);
+    return titleName.c_str();
 }
 
 }  // extern "C"

@@ -8,8 +8,10 @@ let worker = null;
 let nextId = 0;
 const waiting = new Map();
 let generation = 0;   // a new choice of D88 files makes every earlier answer stale
-let chosen = null;    // {files: [File], d88s: [{index, name, outName, report, console}]}
+let chosen = null;    // {files: [File], d88s: [{index, name, outName, patchedName, report, console, extractStatus}]}
 let edited = [];      // [{name, file}]
+let patchGiven = null;      // {label, zip: File} or {label, files: [{path, file}]}
+let patchedDownload = null;  // {name, bytes} of the patch applied to the chosen files
 let restarting = null;  // while a new worker takes the chosen files again
 
 function startWorker() {
@@ -117,11 +119,12 @@ const hex2 = (n) => n.toString(16).toUpperCase().padStart(2, '0');
 // "a", "a and b", "a, b and c"
 const joined = (names) => names.length < 2 ? names.join('') : `${names.slice(0, -1).join(', ')} and ${names.at(-1)}`;
 
-// NAME-repacked.d88 for each chosen file; where two names leave one NAME
-// (a.d88, a.D88), the whole name, so that no download replaces another.
-function outNames(names) {
+// NAME-repacked.d88 (or another suffix) for each chosen file; where two
+// names leave one NAME (a.d88, a.D88), the whole name, so that no download
+// replaces another.
+function outNames(names, suffix = '-repacked.d88') {
   const bases = names.map(baseName);
-  return names.map((name, i) => `${bases.filter((b) => b === bases[i]).length > 1 ? name : bases[i]}-repacked.d88`);
+  return names.map((name, i) => `${bases.filter((b) => b === bases[i]).length > 1 ? name : bases[i]}${suffix}`);
 }
 
 const zipName = () => chosen.d88s.length === 1 ? `${baseName(chosen.d88s[0].name)}-FILES.zip` : 'FILES.zip';
@@ -132,7 +135,7 @@ function showDownloadProblem(text) {
 }
 
 const verdictText = (file) =>
-  file.verdict === 'complete' ? 'complete'
+  file.verdict === 'complete' ? (file.fileMade === false ? 'complete (no file)' : 'complete')
     : file.verdict === 'short' ? `short: ${file.missing} of ${count(file.size, 'byte')} not on the disk`
     : 'unreadable: no file written';
 
@@ -175,7 +178,15 @@ const sizeCheckText = {
 };
 
 const filesOf = (title) => [...(title.soundDriver ? [title.soundDriver] : []), ...title.files];
-const damaged = (image) => !image.titleDisk.tableRead || filesOf(image.titleDisk).some((f) => f.verdict !== 'complete');
+// As d88info counts damagedImages: a table that lists no files is no disk
+// of the title, or a blank one.
+const damaged = (image) => !image.titleDisk.tableRead || image.titleDisk.listsNoFiles ||
+  filesOf(image.titleDisk).some((f) => f.verdict !== 'complete');
+const listsNoFilesText = 'Its file table lists no files: not a disk of this title, or a blank one.';
+// The end of a status line: ", 2 with ..." or ", every file complete."
+const damageText = (damagedImages) => damagedImages
+  ? `, ${damagedImages} with unreadable tables, incomplete files or tables that list no files.`
+  : ', every file complete.';
 
 // The folded section's line: kind, letter, files, and what is damaged.
 function summaryLine(report, image) {
@@ -187,7 +198,7 @@ function summaryLine(report, image) {
   }
   const kind = `${title.kind === 'system' ? 'system disk' : `data disk ${title.diskNumber}`} (${title.letter})`;
   const files = filesOf(title);
-  if (files.length === 0) return `${kind}, its file table lists no files${notExtracted}`;
+  if (title.listsNoFiles) return `${kind}, its file table lists no files${notExtracted}`;
   const listed = title.soundDriver ? `PROG and ${count(title.files.length, 'file')}` : count(title.files.length, 'file');
   const short = files.filter((f) => f.verdict === 'short').length;
   const unreadable = files.filter((f) => f.verdict === 'unreadable').length;
@@ -218,11 +229,9 @@ function imageSection(d88, image, open, heading) {
   body.append(element('p', { className: 'meta', textContent:
     `${kind}, files ${title.letter}00 on. Room for "Use free space after the last file": ${count(title.growRoom, 'byte')}.` +
     (image.extracted ? '' : ' Not extracted: d88extract stopped at an earlier image.') }));
+  if (title.listsNoFiles) body.append(element('p', { className: 'problem', textContent: listsNoFilesText }));
   const rows = filesOf(title).map((file) => fileRow(d88, image, file));
-  if (rows.length === 0) {
-    body.append(element('p', { textContent: 'The file table lists no files.' }));
-    return section;
-  }
+  if (rows.length === 0) return section;
   const head = element('tr', {}, ['File', 'Track', 'Sector', 'Offset', 'Size', 'Verdict', ''].map(
     (text) => element('th', { scope: 'col', textContent: text })));
   body.append(element('div', { className: 'table-wrap' }, [
@@ -235,8 +244,23 @@ function fileLine(d88, named = true) {
   const report = d88.report;
   if (report.imageCount === 0) return `No disk image found in ${d88.name}: it is empty or not a D88 file.`;
   return `${named ? `${d88.name}: ` : ''}${count(report.fileSize, 'byte')}, ${count(report.imageCount, 'image')}` +
-    (report.damagedImages ? `, ${report.damagedImages} with unreadable tables or incomplete files.`
-      : ', every file complete.');
+    damageText(report.damagedImages);
+}
+
+// What d88extract's exit status 1 means for this file: files it names on
+// standard error (not read in full, or not written), or the file table it
+// stopped at.
+function extractStatusText(d88) {
+  if (d88.extractStatus === 0) return '';
+  const report = d88.report;
+  const stop = report.extractorStopsAt;
+  const lost = report.images.some((image) => image.extracted && image.titleDisk.tableRead &&
+                                  filesOf(image.titleDisk).some((f) => f.verdict !== 'complete'));
+  const stopped = stop === null || stop === undefined ? ''
+    : `the file table of image ${stop} could not be read, and d88extract stopped there`;
+  const files = 'a file could not be read in full, or could not be written; its messages above name each one';
+  const reasons = stopped && !lost ? [stopped] : stopped ? [files, stopped] : [files];
+  return `d88extract ended with exit status ${d88.extractStatus}: ${reasons.join('; and ')}.`;
 }
 
 // Each chosen file under its name (when there are several), each image a
@@ -266,7 +290,9 @@ function showReport() {
   $('console').replaceChildren(...chosen.d88s.flatMap((d88) => [
     ...(several ? [element('h4', { textContent: d88.name })] : []),
     element('pre', { className: 'console' }, d88.console.map((c) =>
-      element('span', { className: c.stream === 'err' ? 'stderr' : 'stdout', textContent: c.text })))]));
+      element('span', { className: c.stream === 'err' ? 'stderr' : 'stdout', textContent: c.text }))),
+    ...(d88.extractStatus === 0 ? [] : [element('p', { className: 'meta extract-status',
+                                                       textContent: extractStatusText(d88) })])]));
 }
 
 function setStatus(text) { $('status').textContent = text; }
@@ -274,8 +300,15 @@ function setStatus(text) { $('status').textContent = text; }
 function resetPage() {
   chosen = null;
   edited = [];
+  patchGiven = null;
+  patchedDownload = null;
   $('result').hidden = true;
   $('repack').hidden = true;
+  $('patching').hidden = true;
+  $('apply-output').replaceChildren();
+  $('make-output').replaceChildren();
+  $('download-patched').disabled = true;
+  $('download-patch').disabled = true;
   $('images').replaceChildren();
   $('console').replaceChildren();
   showDownloadProblem('');
@@ -315,14 +348,21 @@ async function chooseD88(list) {
   }
   const names = answer.chosen.map((c) => c.name);
   const out = outNames(names);
+  const patched = outNames(names, '-patched.d88');
   const d88s = [];
   for (const [index, c] of answer.chosen.entries()) {
+    // d88info writes its document also for a file without a D88 image
+    // (imageCount 0, status 1); no document at all is a fault.
+    let report = null;
     try {
-      d88s.push({ index, name: c.name, outName: out[index], report: JSON.parse(c.report), console: c.console });
+      report = JSON.parse(c.report);
     } catch (error) {
-      setStatus(`${c.name} could not be examined. Choose another file.`);
+      setStatus(`${c.name} could not be examined (d88info wrote ${c.report ? 'no whole report' : 'no report'}, ` +
+                `exit status ${c.reportStatus}). Choose another file.`);
       return;
     }
+    d88s.push({ index, name: c.name, outName: out[index], patchedName: patched[index], report, console: c.console,
+                extractStatus: c.extractStatus });
   }
   const images = d88s.reduce((n, d88) => n + d88.report.imageCount, 0);
   if (images === 0) {
@@ -334,7 +374,7 @@ async function chooseD88(list) {
   chosen = { files, d88s };
   const damagedImages = d88s.reduce((n, d88) => n + d88.report.damagedImages, 0);
   setStatus(one ? fileLine(d88s[0]) : `${count(d88s.length, 'D88 file')}, ${count(images, 'image')}` +
-            (damagedImages ? `, ${damagedImages} with unreadable tables or incomplete files.` : ', every file complete.'));
+            damageText(damagedImages));
   showReport();
   const written = answer.written.length;
   $('download-all').disabled = written === 0;
@@ -342,6 +382,7 @@ async function chooseD88(list) {
     : `${count(written, 'file')}, as d88extract writes ${written === 1 ? 'it' : 'them'}, in ${zipName()}`;
   $('result').hidden = false;
   $('repack').hidden = false;
+  $('patching').hidden = false;
   requestAnimationFrame(() => requestAnimationFrame(() => {
     window.d88ReportMs = performance.now() - started;
   }));
@@ -362,6 +403,7 @@ function showChosenEdits() {
   const list = $('chosen');
   list.replaceChildren();
   $('download-repacked').disabled = edited.length === 0 || !chosen;
+  $('download-patch').disabled = edited.length === 0 || !chosen;
   if (edited.length === 0) return;
   list.append(element('p', { textContent: `${count(edited.length, 'file')} chosen.` }));
 }
@@ -401,18 +443,42 @@ function showRepack(answer) {
   $('repack-output').replaceChildren(...parts);
 }
 
+// Two edited files of one name cannot both be handed in.
+function sameEditedName() {
+  const names = new Set();
+  for (const e of edited) {
+    if (names.has(e.name)) return `Two chosen files are named ${e.name}: choose only one of them.`;
+    names.add(e.name);
+  }
+  return '';
+}
+
+// The handed names that the tools do not take: ignored ones, and the ones
+// they refuse because they differ from a title file's only in letter case.
+function handedNamesNote(answer) {
+  const note = [];
+  if (answer.ignored.length > 0) {
+    note.push(element('p', { textContent:
+      'Ignored, because d88extract writes no file of that name (files keep the names d88extract gives them):' }),
+    element('ul', { className: 'ignored' }, answer.ignored.map((n) => element('li', { textContent: n }))));
+  }
+  if (answer.wrongCase.length > 0) {
+    note.push(element('p', { textContent: 'Refused, because the name differs from a title file\'s only in letter case:' }),
+      element('ul', { className: 'ignored' }, answer.wrongCase.map((w) =>
+        element('li', { textContent: `${w.name}: rename it ${w.titleName}` }))));
+  }
+  return note;
+}
+
 async function repack() {
   if (!chosen || edited.length === 0) return;
   const mine = generation;
   const output = $('repack-output');
   const say = (text) => output.replaceChildren(element('p', { textContent: text }));
-  const names = new Set();
-  for (const e of edited) {
-    if (names.has(e.name)) {
-      say(`Two chosen files are named ${e.name}: choose only one of them.`);
-      return;
-    }
-    names.add(e.name);
+  const same = sameEditedName();
+  if (same) {
+    say(same);
+    return;
   }
   say('Repacking ...');
   let files;
@@ -429,18 +495,115 @@ async function repack() {
     say(`Repacking failed: ${answer.error}`);
     return;
   }
-  const ignored = answer.ignored.length === 0 ? [] : [element('p', { textContent:
-    'Ignored, because d88extract writes no file of that name (files keep the names d88extract gives them):' }),
-    element('ul', { className: 'ignored' }, answer.ignored.map((n) => element('li', { textContent: n })))];
-  $('chosen').replaceChildren(...ignored);
+  $('chosen').replaceChildren(...handedNamesNote(answer));
   showRepack(answer);
   if (answer.download) download(answer.download.bytes, answer.download.name);
 }
 
+// --- Translation patch ----------------------------------------------------
+
+// The patch given (its ZIP, or the files of a dropped folder) applied to
+// the chosen D88 files as d88patch apply does: what it says, and the
+// patched copies ready for Download patched D88.
+async function applyGivenPatch() {
+  if (!chosen || !patchGiven) return;
+  const mine = generation;
+  const given = patchGiven;
+  const output = $('apply-output');
+  const say = (...parts) => output.replaceChildren(...parts.map((p) =>
+    typeof p === 'string' ? element('p', { textContent: p }) : p));
+  patchedDownload = null;
+  $('download-patched').disabled = true;
+  say(`Applying ${given.label} ...`);
+  let message;
+  try {
+    if (given.zip) {
+      const zip = new Uint8Array(await given.zip.arrayBuffer());
+      message = { zip, transfer: [zip.buffer] };
+    } else {
+      const read = await readAll(given.files.map((f) => f.file));
+      const files = read.map((r, i) => ({ path: given.files[i].path, bytes: r.bytes }));
+      message = { files, transfer: files.map((f) => f.bytes.buffer) };
+    }
+  } catch (error) {
+    say(`${given.label} cannot be read: ${error.message}`);
+    return;
+  }
+  const outNames = Object.fromEntries(chosen.d88s.map((d) => [d.name, d.patchedName]));
+  const answer = await ask({ type: 'apply patch', zip: message.zip, files: message.files, outNames }, message.transfer);
+  if (mine !== generation || given !== patchGiven) return;
+  if (answer.error) {
+    say(`Applying ${given.label} failed: ${answer.error}`);
+    return;
+  }
+  if (answer.notZip) {
+    say(`${given.label} is not a ZIP file (${answer.notZip}): choose the patch's ZIP (patch.zip), or drop it or ` +
+        'its folder here.');
+    return;
+  }
+  if (answer.damaged) {
+    say(consoleText('', answer.damaged), `${given.label} is refused as damaged, as d88patch refuses it: ` +
+        'there is nothing to download.');
+    return;
+  }
+  const wrote = answer.written.map((name) => `wrote ${name}\n`).join('');
+  const parts = [`${given.label}, as d88patch show prints it:`, consoleText(answer.show, ''),
+                 'What d88patch apply says of the chosen D88 files:', consoleText(answer.out + wrote, answer.err)];
+  if (answer.status !== 0) parts.push('The patch is refused: there is nothing to download.');
+  else if (!answer.download) parts.push('There is nothing to download: the chosen D88 files are patched already.');
+  else if (answer.written.length === 1) parts.push(`Download patched D88 gives ${answer.written[0]}.`);
+  else parts.push(`Download patched D88 gives patched.zip, holding ${joined(answer.written)}.`);
+  say(...parts);
+  patchedDownload = answer.download;
+  $('download-patched').disabled = !patchedDownload;
+}
+
+function givePatch(given) {
+  patchGiven = given;
+  applyGivenPatch();
+}
+
+// A patch made from the chosen D88 files and the edited files, as d88patch
+// make does; downloaded as patch.zip, the folder patch/ it writes.
+async function makePatch() {
+  if (!chosen || edited.length === 0) return;
+  const mine = generation;
+  const output = $('make-output');
+  const say = (...parts) => output.replaceChildren(...parts.map((p) =>
+    typeof p === 'string' ? element('p', { textContent: p }) : p));
+  const same = sameEditedName();
+  if (same) {
+    say(same);
+    return;
+  }
+  say('Making the patch ...');
+  let files;
+  try {
+    files = await readAll(edited.map((e) => e.file));
+  } catch (error) {
+    say(`Making the patch failed: ${error.message}`);
+    return;
+  }
+  const answer = await ask({ type: 'make patch', files, title: $('patch-title').value, grow: $('grow').checked },
+                           files.map((f) => f.bytes.buffer));
+  if (mine !== generation) return;
+  if (answer.error) {
+    say(`Making the patch failed: ${answer.error}`);
+    return;
+  }
+  const made = answer.status === 0 && answer.download;
+  say(...handedNamesNote(answer), consoleText(answer.out + (made ? 'wrote patch.zip\n' : ''), answer.err),
+      ...(made ? [] : ['No patch is made: there is nothing to download.']));
+  if (made) download(answer.download.bytes, answer.download.name, 'application/zip');
+}
+
+// The files of a dropped file or folder, each with its path from the top
+// of what was dropped ("patch/FILES/B02").
 function filesOfEntry(entry) {
   return new Promise((resolve) => {
     if (entry.isFile) {
-      entry.file((file) => resolve([{ name: file.name, file }]), () => resolve([]));
+      entry.file((file) => resolve([{ name: file.name, path: entry.fullPath.replace(/^\//, ''), file }]),
+                 () => resolve([]));
       return;
     }
     const reader = entry.createReader();
@@ -482,6 +645,28 @@ $('edited').addEventListener('change', () => {
 });
 $('download-repacked').addEventListener('click', repack);
 dropZone($('choose'), (transfer) => { if (transfer.files.length > 0) chooseD88(transfer.files); });
+$('patch').addEventListener('change', () => {
+  const file = $('patch').files[0];
+  $('patch').value = '';
+  if (file) givePatch({ label: file.name, zip: file });
+});
+$('download-patched').addEventListener('click', () => {
+  if (patchedDownload) download(patchedDownload.bytes, patchedDownload.name);
+});
+$('download-patch').addEventListener('click', makePatch);
+// A dropped ZIP, or a dropped patch folder (or what it holds).
+dropZone($('patching'), async (transfer) => {
+  const entries = [...transfer.items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
+  if (entries.length === 0 || (entries.length === 1 && entries[0].isFile)) {
+    const file = transfer.files[0];
+    if (file) givePatch({ label: file.name, zip: file });
+    return;
+  }
+  const files = [];
+  for (const entry of entries) files.push(...await filesOfEntry(entry));
+  const label = entries.length === 1 ? `the folder ${entries[0].name}` : 'the dropped files';
+  givePatch({ label, files: files.map((f) => ({ path: f.path, file: f.file })) });
+});
 dropZone($('repack'), async (transfer) => {
   const entries = [...transfer.items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
   edited = [];

@@ -2,8 +2,9 @@
 // files never freeze the page. The chosen D88 files' bytes are copied into
 // the module's memory once; every call works on them. Only d88extract's
 // output files are in Emscripten's in-memory file system, where the ZIP is
-// made from them. Each message gets one answer with the same id.
-importScripts('d88.js', 'fflate.js');
+// made from them. Each message gets one answer with the same id. sha256.js
+// (js-sha256) is the module's SHA-256, as a global it calls synchronously.
+importScripts('sha256.js', 'd88.js', 'fflate.js');
 
 let records = [];  // console output of the current call: [{stream, bytes}]
 const capture = (stream) => (byte) => {
@@ -40,7 +41,9 @@ function captured(fn) {
   return { result, out };
 }
 
-const ascii = (chunks, stream) =>
+// One stream's text: plain ASCII from d88info and d88repack, UTF-8 from
+// d88patch (a patch's title).
+const utf8 = (chunks, stream) =>
   chunks.filter((c) => c.stream === stream).map((c) => new TextDecoder().decode(c.bytes)).join('');
 
 // Copies bytes into the module's memory, at an address from malloc.
@@ -75,7 +78,7 @@ function open(M, files) {
     const run = captured(() => M.ccall('d88_extract', 'number', ['number', 'string'], [i, extraction]));
     chosen.push({
       name: M.ccall('d88_chosen_name', 'string', ['number'], [i]),
-      report: ascii(report.out, 'out'),
+      report: utf8(report.out, 'out'),
       reportStatus: report.result,
       console: run.out.map((c) => ({ stream: c.stream, text: new TextDecoder('shift_jis').decode(c.bytes) })),
       extractStatus: run.result,
@@ -110,18 +113,46 @@ function oneFile(M, file, image, name) {
   return M.HEAPU8.slice(at, at + length);
 }
 
+// Hands the edited files to the module for a repack or a patch made: the
+// names it does not take are either in the wrong letter case, which the
+// tools refuse ({name, titleName}), or ignored.
+function handFiles(M, files) {
+  const ignored = [];
+  const wrongCase = [];
+  for (const file of files) {
+    const at = copyIn(M, file.bytes);
+    const taken = M.ccall('d88_hand_file', 'number', ['string', 'number', 'number'], [file.name, at, file.bytes.length]);
+    M._free(at);
+    if (taken) continue;
+    const titleName = M.ccall('d88_title_name_in_other_case', 'string', ['string'], [file.name]);
+    if (titleName) wrongCase.push({ name: file.name, titleName });
+    else ignored.push(file.name);
+  }
+  return { ignored, wrongCase };
+}
+
+// The bytes at the address of the call data(index), size(index) long.
+function bytesOf(M, data, size, index) {
+  const at = M.ccall(data, 'number', ['number'], [index]);
+  return M.HEAPU8.slice(at, at + M.ccall(size, 'number', ['number'], [index]));
+}
+
+// One download for the changed D88 files ([{name, bytes}]): the file itself
+// for one, a ZIP of them all for several, null for none.
+function downloadOf(changed, zipName) {
+  if (changed.length === 1) return changed[0];
+  if (changed.length === 0) return null;
+  const entries = {};
+  for (const c of changed) entries[c.name] = c.bytes;
+  return { name: zipName, bytes: fflate.zipSync(entries, { level: 6 }) };
+}
+
 // The edited files handed to every chosen file's d88repack. Each result
 // holds its console output and, when it can be written and changes
 // something, OUT's bytes (outNames[i] names chosen file i's).
 function repack(M, files, grow, outNames) {
   // The page has refused two files of one name already.
-  const ignored = [];
-  for (const file of files) {
-    const at = copyIn(M, file.bytes);
-    const taken = M.ccall('d88_hand_file', 'number', ['string', 'number', 'number'], [file.name, at, file.bytes.length]);
-    M._free(at);
-    if (!taken) ignored.push(file.name);
-  }
+  const names = handFiles(M, files);
   try {
     const across = captured(() => M.ccall('d88_refuse_across_files', 'number', [], []));
     const results = [];
@@ -134,21 +165,75 @@ function repack(M, files, grow, outNames) {
         bytes = M.HEAPU8.slice(at, at + M.ccall('d88_output_size', 'number', [], []));
       }
       M.ccall('d88_release_output', null, [], []);
-      results.push({ status: run.result, out: ascii(run.out, 'out'), err: ascii(run.out, 'err'), changes, bytes });
+      results.push({ status: run.result, out: utf8(run.out, 'out'), err: utf8(run.out, 'err'), changes, bytes });
     }
     const refused = across.result > 0 || results.some((r) => r.status !== 0);
     const changed = results.map((r, i) => ({ name: outNames[i], bytes: r.bytes })).filter((r) => r.bytes);
-    let download = null;
-    if (!refused && changed.length === 1) download = changed[0];
-    else if (!refused && changed.length > 1) {
-      const entries = {};
-      for (const c of changed) entries[c.name] = c.bytes;
-      download = { name: 'repacked.zip', bytes: fflate.zipSync(entries, { level: 6 }) };
-    }
+    const download = refused ? null : downloadOf(changed, 'repacked.zip');
     for (const r of results) delete r.bytes;
-    return { across: ascii(across.out, 'err'), results, ignored, refused, download };
+    return { across: utf8(across.out, 'err'), results, ...names, refused, download };
   } finally {
     M.ccall('d88_release_handed', null, [], []);
+  }
+}
+
+// The patch, as a ZIP's bytes or as the files of a dropped folder
+// ([{path, bytes}]), checked and applied to the chosen files as d88patch
+// apply does; outNames maps a chosen file's name to its patched copy's.
+function applyPatch(M, zip, files, outNames) {
+  let entries = files;
+  if (zip) {
+    try {
+      entries = Object.entries(fflate.unzipSync(zip)).map(([path, bytes]) => ({ path, bytes }));
+    } catch (error) {
+      return { notZip: String(error && error.message ? error.message : error) };
+    }
+  }
+  try {
+    for (const entry of entries) {
+      const at = copyIn(M, entry.bytes);
+      M.ccall('d88_patch_entry', null, ['string', 'number', 'number'], [entry.path, at, entry.bytes.length]);
+      M._free(at);
+    }
+    const check = captured(() => M.ccall('d88_patch_check', 'number', [], []));
+    if (check.result !== 0) return { damaged: utf8(check.out, 'err') };
+    const show = captured(() => M.ccall('d88_patch_show', 'number', [], []));
+    const run = captured(() => M.ccall('d88_patch_apply', 'number', [], []));
+    const changed = [];
+    const count = run.result === 0 ? M.ccall('d88_patched_count', 'number', [], []) : 0;
+    for (let i = 0; i < count; ++i) {
+      const name = outNames[M.ccall('d88_patched_name', 'string', ['number'], [i])];
+      changed.push({ name, bytes: bytesOf(M, 'd88_patched_data', 'd88_patched_size', i) });
+    }
+    return { show: utf8(show.out, 'out'), status: run.result, out: utf8(run.out, 'out'), err: utf8(run.out, 'err'),
+             written: changed.map((c) => c.name), download: downloadOf(changed, 'patched.zip') };
+  } finally {
+    M.ccall('d88_patch_forget', null, [], []);
+  }
+}
+
+// A patch made from the chosen files and the edited files, as d88patch make
+// does, and patch.zip holding the folder patch/ that it writes.
+function makePatch(M, files, title, grow) {
+  // Well-formed text: an unpaired surrogate becomes U+FFFD, as TextEncoder
+  // writes it (ccall's own UTF-8 would make another character of it).
+  const text = new TextDecoder().decode(new TextEncoder().encode(title));
+  const names = handFiles(M, files);
+  try {
+    const run = captured(() => M.ccall('d88_make_patch', 'number', ['string', 'number'], [text, grow ? 1 : 0]));
+    let download = null;
+    if (run.result === 0) {
+      const entries = {};
+      const count = M.ccall('d88_made_count', 'number', [], []);
+      for (let i = 0; i < count; ++i) {
+        entries[M.ccall('d88_made_name', 'string', ['number'], [i])] = bytesOf(M, 'd88_made_data', 'd88_made_size', i);
+      }
+      download = { name: 'patch.zip', bytes: fflate.zipSync(entries, { level: 6 }) };
+    }
+    return { status: run.result, out: utf8(run.out, 'out'), err: utf8(run.out, 'err'), ...names, download };
+  } finally {
+    M.ccall('d88_release_handed', null, [], []);
+    M.ccall('d88_patch_forget', null, [], []);
   }
 }
 
@@ -161,6 +246,11 @@ onmessage = async (event) => {
     else if (type === 'zip') answer = { bytes: zip(M) };
     else if (type === 'file') answer = { bytes: oneFile(M, event.data.file, event.data.image, event.data.name) };
     else if (type === 'repack') answer = repack(M, event.data.files, event.data.grow, event.data.outNames);
+    else if (type === 'apply patch') {
+      answer = applyPatch(M, event.data.zip, event.data.files, event.data.outNames);
+    } else if (type === 'make patch') {
+      answer = makePatch(M, event.data.files, event.data.title, event.data.grow);
+    }
     else throw new Error(`no such request: ${type}`);
     postMessage({ id, ...answer });
   } catch (error) {

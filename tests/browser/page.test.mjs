@@ -1,12 +1,12 @@
 // The web page in headless Chromium, against the built site served on
-// 127.0.0.1: every download is compared with what the native d88extract and
-// d88repack write from the same input. Inputs are made by the project's own
+// 127.0.0.1: every download is compared with what the native d88extract,
+// d88repack and d88patch write from the same input. Inputs are made by the project's own
 // builder programs. Any error in the page's console and any request that
 // fails (also one the browser makes itself, such as for /favicon.ico) fails
 // the test.
 //
 // node page.test.mjs --site DIR --screenshots DIR --extract EXE --repack EXE
-//                    --info EXE --make-sample EXE --make-regressions EXE
+//                    --info EXE --patch EXE --make-sample EXE --make-regressions EXE
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -14,11 +14,11 @@ import os from 'node:os';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
-import { unzipSync } from 'fflate';
+import { unzipSync, zipSync } from 'fflate';
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const key of ['site', 'screenshots', 'extract', 'repack', 'info', 'make-sample', 'make-regressions']) {
+for (const key of ['site', 'screenshots', 'extract', 'repack', 'info', 'patch', 'make-sample', 'make-regressions']) {
   if (!args[key]) throw new Error(`--${key} is missing`);
   args[key] = path.resolve(args[key]);
 }
@@ -53,6 +53,24 @@ function nativeInfo(d88) {
   return JSON.parse(run.stdout.toString());
 }
 
+// d88patch run in folder cwd, with its arguments relative to it, so that it
+// names the D88 files and FILES as the page does: {status, out, err}.
+function nativePatch(cwd, ...runArgs) {
+  const run = spawnSync(args.patch, runArgs, { cwd });
+  return { status: run.status, out: run.stdout.toString(), err: run.stderr.toString() };
+}
+
+// A folder's files as a ZIP's entries under prefix ("patch/FILES/B02").
+function entriesOf(folder, prefix) {
+  const entries = {};
+  for (const name of fs.readdirSync(folder).sort()) {
+    const file = path.join(folder, name);
+    if (fs.statSync(file).isDirectory()) Object.assign(entries, entriesOf(file, `${prefix}${name}/`));
+    else entries[prefix + name] = new Uint8Array(fs.readFileSync(file));
+  }
+  return entries;
+}
+
 function assertSameFiles(actual, expected, what) {
   assert.deepEqual(Object.keys(actual).sort(), Object.keys(expected).sort(), `${what}: file names`);
   for (const name of Object.keys(expected)) {
@@ -76,6 +94,10 @@ fs.writeFileSync(stops, Buffer.concat([fs.readFileSync(sample),
                                        fs.readFileSync(path.join(regressions, 'table-sector-of-128-bytes.d88'))]));
 const empty = path.join(scratch, 'empty.d88');
 fs.writeFileSync(empty, '');
+// A data disk with a file of length 0 at a sector boundary, and one whose
+// file table lists no files.
+const edgeCases = path.join(scratch, 'edge-cases.d88');
+execFileSync(args['make-sample'], [edgeCases, '--edge-cases']);
 
 // The sample set as one D88 file per disk, disk1.d88 (the system disk) to
 // disk5.d88 (data disk 4): each image ends where its disk-size field says.
@@ -255,6 +277,27 @@ async function checkExtraction(file, what) {
   return report;
 }
 
+await check('a table that lists no files and a file of length 0 without a file are said so', async () => {
+  await checkExtraction(edgeCases, 'edge cases');
+  const report = nativeInfo(edgeCases);
+  assert.equal(report.damagedImages, 1);
+  assert.equal(await text('#status'), `edge-cases.d88: ${report.fileSize} bytes, 2 images, 1 with unreadable tables, ` +
+    'incomplete files or tables that list no files.');
+  const shown = await sections();
+  assert.match(shown[0].summary, /data disk 1 \(B\), 3 files, every file complete$/);
+  assert.match(shown[1].summary, /data disk 2 \(C\), its file table lists no files$/);
+  assert.deepEqual(shown.map((d) => d.open), [true, true]);
+  assert.equal(await text('#images details.image:nth-of-type(2) .problem'),
+               'Its file table lists no files: not a disk of this title, or a blank one.');
+  assert.deepEqual(await page.$$eval('#images td.verdict', (tds) => tds.map((td) => td.textContent)),
+                   ['complete', 'complete (no file)', 'complete']);
+  // B01 has no file to download; d88extract ends with exit status 0.
+  assert.equal(await page.$$eval('#images tbody tr', (trs) => trs.map((tr) => tr.querySelector('button') !== null))
+                 .then((b) => b.join()), 'true,false,true');
+  assert.equal(await page.$('#console .extract-status'), null);
+  await shot('14-lists-no-files', '#images');
+});
+
 await check('the sample set: report, ZIP and one file as d88extract writes them', async () => {
   await checkExtraction(sample, 'sample');
   assert.match(await text('#console'), /システムディスクを認識しました\.\n/);
@@ -271,7 +314,8 @@ await check('the sample set: report, ZIP and one file as d88extract writes them'
   assert.ok(one.bytes.equals(nativeExtract(sample).B03));
   const accessible = await page.accessibility.snapshot();
   const all = JSON.stringify(accessible);
-  for (const name of ['Download all', 'Edited files', 'Download repacked D88', 'Use free space after the last file'])
+  for (const name of ['Download all', 'Edited files', 'Download repacked D88', 'Use free space after the last file',
+                      'Patch', 'Download patched D88', 'Patch title', 'Download patch'])
     assert.ok(all.includes(`"name":"${name}"`), name);
 });
 
@@ -284,6 +328,9 @@ await check('a short sound driver is reported and extracted as d88extract does',
   assert.equal(damaged.length, 1);
   assert.ok(damaged[0].open);
   assert.match(damaged[0].summary, /system disk \(A\), PROG and \d+ files?, 1 short/);
+  // d88extract names PROG and ends with exit status 1, which the page explains.
+  assert.equal(await text('#console .extract-status'), 'd88extract ended with exit status 1: a file could not be ' +
+    'read in full, or could not be written; its messages above name each one.');
   await shot('2-short-sound-driver', '#images td.verdict.short');
 });
 
@@ -303,6 +350,8 @@ await check('a set that stops at an unreadable table keeps the files before it',
   assert.deepEqual(shown.map((d) => d.open), [false, false, false, false, false, true]);
   assert.match(shown[5].summary, /file table unreadable, d88extract stops here$/);
   assert.match(await text('#console'), /ディレクトリの読み込みに失敗しました\./);
+  assert.equal(await text('#console .extract-status'), 'd88extract ended with exit status 1: the file table of ' +
+    'image 5 could not be read, and d88extract stopped there.');
   await shot('3-stops-at-image-5', '#images .stop');
 });
 
@@ -360,6 +409,9 @@ await check('a name in the wrong letter case is refused, not ignored', async () 
   await page.waitForFunction(() => /nothing written/.test(document.getElementById('repack-output').textContent),
                              { timeout: 30000 });
   assert.match(await text('#repack-output'), /b02: differs from B02 only in letter case, .*; rename it B02/);
+  // Not among the ignored names: the page names it as refused.
+  assert.equal(await text('#chosen'), "Refused, because the name differs from a title file's only in letter case:" +
+    'b02: rename it B02');
   await new Promise((resolve) => setTimeout(resolve, 500));
   assert.equal(finished.length, before);
 });
@@ -528,6 +580,228 @@ await check('a repack that changes nothing downloads nothing and says so', async
   assert.equal(finished.length, before);
 });
 
+// --- Translation patches ---------------------------------------------------
+
+// The split set beside a FILES folder of edited files, for d88patch to run
+// in: its messages then name the D88 files and FILES as the page does.
+function patchFolder(name, changes, extra = {}) {
+  const work = path.join(scratch, name);
+  fs.mkdirSync(path.join(work, 'FILES'), { recursive: true });
+  for (const d88 of perDisk) fs.copyFileSync(d88, path.join(work, path.basename(d88)));
+  for (const [file, bytes] of Object.entries({ ...setFiles, ...changes, ...extra })) {
+    fs.writeFileSync(path.join(work, 'FILES', file), bytes);
+  }
+  return work;
+}
+const diskNames = perDisk.map((d88) => path.basename(d88));
+
+// Gives the page a patch through its file input and waits for what it says.
+async function applyPatchFile(file) {
+  // Emptied first, so that what an earlier patch said is not taken for the answer.
+  await page.$eval('#apply-output', (output) => output.replaceChildren());
+  await (await page.$('#patch')).uploadFile(file);
+  await waitForApply();
+}
+async function waitForApply() {
+  await page.waitForFunction(() => {
+    const said = document.getElementById('apply-output').textContent;
+    return said !== '' && !/^Applying .* \.\.\.$/.test(said);
+  }, { timeout: 60000 });
+}
+// The console blocks of the apply output: [{out, err}].
+const applyConsoles = () => page.$$eval('#apply-output pre.console', (all) => all.map((pre) => ({
+  out: pre.querySelector('.stdout').textContent, err: pre.querySelector('.stderr').textContent })));
+
+await check("a patch ZIP made by d88patch: the page says what d88patch apply says and downloads what it writes",
+            async () => {
+  const b02 = Buffer.from(setFiles.B02.subarray(0, setFiles.B02.length - 100));
+  const d05 = Buffer.from(setFiles.D05).fill(0x5a, 0, 64);
+  const work = patchFolder('patch-two', { B02: b02, D05: d05 });
+  const made = nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'patch', '--title', 'Two disks');
+  assert.equal(made.status, 0, made.err);
+  const applied = nativePatch(work, 'apply', 'patch', ...diskNames, '-o', 'patched');
+  assert.equal(applied.status, 0, applied.err);
+  assert.deepEqual(fs.readdirSync(path.join(work, 'patched')).sort(), ['disk2.d88', 'disk4.d88']);
+  const shown = nativePatch(work, 'show', 'patch');
+  // As a player gets it from an archive made on macOS: __MACOSX/, a dot
+  // file and a file beside patch.json, all left out.
+  const zip = path.join(scratch, 'two-disks.zip');
+  fs.writeFileSync(zip, zipSync({ ...entriesOf(path.join(work, 'patch'), 'patch/'),
+                                  '__MACOSX/patch/._patch.json': new Uint8Array(10), 'patch/.DS_Store': new Uint8Array(3),
+                                  'patch/README.txt': new TextEncoder().encode('read me') }));
+
+  await choose(...perDisk);
+  await applyPatchFile(zip);
+  const [show, apply] = await applyConsoles();
+  assert.deepEqual(show, { out: shown.out, err: '' });
+  assert.deepEqual(apply, { out: applied.out.replace(/^wrote patched\/(disk\d)\.d88$/gm, 'wrote $1-patched.d88'),
+                            err: applied.err });
+  assert.match(apply.out, /^disk1\.d88: the patch changes none of its disks; not written$/m);
+  assert.match(await text('#apply-output'), /Download patched D88 gives patched\.zip, holding disk2-patched\.d88 and disk4-patched\.d88\.$/);
+  await shot('15-patch-applied', '#patching');
+  const download = await downloadBy('#download-patched');
+  assert.equal(download.name, 'patched.zip');
+  const entries = unzipSync(new Uint8Array(download.bytes));
+  assert.deepEqual(Object.keys(entries).sort(), ['disk2-patched.d88', 'disk4-patched.d88']);
+  for (const name of ['disk2', 'disk4']) {
+    assert.ok(Buffer.from(entries[`${name}-patched.d88`]).equals(fs.readFileSync(path.join(work, 'patched', `${name}.d88`))),
+              `${name}: same bytes as d88patch apply writes`);
+  }
+});
+
+await check('a dropped patch ZIP that changes one D88 file gives it; on the patched set it is already applied',
+            async () => {
+  // Of the same size: the disk has no room for more without --grow.
+  const b02 = Buffer.from(setFiles.B02).fill(0x33, 0, 16);
+  const work = patchFolder('patch-one', { B02: b02 });
+  assert.equal(nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'patch').status, 0);
+  const applied = nativePatch(work, 'apply', 'patch', ...diskNames, '-o', 'patched');
+  assert.equal(applied.status, 0, applied.err);
+  const zip = zipSync(entriesOf(path.join(work, 'patch'), ''));  // patch.json and FILES/ at the top
+
+  await choose(...perDisk);
+  await page.evaluate((base64) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'one-disk.zip'));
+    document.getElementById('patching').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true,
+                                                                             cancelable: true }));
+  }, Buffer.from(zip).toString('base64'));
+  await waitForApply();
+  const apply = (await applyConsoles())[1];
+  assert.equal(apply.out, applied.out.replace('wrote patched/disk2.d88', 'wrote disk2-patched.d88'));
+  assert.match(await text('#apply-output'), /Download patched D88 gives disk2-patched\.d88\.$/);
+  const download = await downloadBy('#download-patched');
+  assert.equal(download.name, 'disk2-patched.d88');
+  assert.ok(download.bytes.equals(fs.readFileSync(path.join(work, 'patched', 'disk2.d88'))));
+
+  // A dropped folder's files, with their paths, as the drop handler hands
+  // them on (a synthetic drop holds no folders): the same patch, and a dot
+  // file in FILES/ left out as d88patch leaves it out.
+  const folderFiles = Object.entries({ ...entriesOf(path.join(work, 'patch'), 'patch/'),
+                                       'patch/FILES/.hidden': new Uint8Array(1) })
+    .map(([entry, bytes]) => ({ path: entry, base64: Buffer.from(bytes).toString('base64') }));
+  await page.evaluate((files) => {
+    givePatch({ label: 'the folder patch', files: files.map((f) => ({ path: f.path,
+      file: new File([Uint8Array.from(atob(f.base64), (c) => c.charCodeAt(0))], f.path.split('/').pop()) })) });
+  }, folderFiles);
+  await waitForApply();
+  assert.equal((await applyConsoles())[1].out, apply.out);
+  assert.match(await text('#apply-output'), /^the folder patch, as d88patch show prints it:/);
+  assert.ok((await downloadBy('#download-patched')).bytes.equals(download.bytes));
+
+  // The patched disk under its own name, with the others: nothing to do.
+  const again = path.join(work, 'again');
+  fs.mkdirSync(again);
+  fs.copyFileSync(path.join(work, 'patched', 'disk2.d88'), path.join(again, 'disk2.d88'));
+  const set = perDisk.map((d88, i) => (i === 1 ? path.join(again, 'disk2.d88') : d88));
+  const already = nativePatch(work, 'apply', 'patch', ...set, '-o', 'not-written');
+  assert.equal(already.status, 0);
+  await choose(...set);
+  const given = path.join(scratch, 'one-disk.zip');
+  fs.writeFileSync(given, zip);
+  await applyPatchFile(given);
+  assert.match(already.out, /^already applied: B02 holds the patched bytes; nothing written$/m);
+  assert.equal((await applyConsoles())[1].out, already.out);
+  assert.match(await text('#apply-output'), /There is nothing to download: the chosen D88 files are patched already\.$/);
+  assert.equal(await page.$eval('#download-patched', (button) => button.disabled), true);
+});
+
+await check('a refused or damaged patch, and a file that is no ZIP, download nothing', async () => {
+  await choose(...perDisk.slice(0, 4));
+  // A patch of data disk 4 (E), which no chosen D88 file holds.
+  const work = patchFolder('patch-e', { E07: Buffer.from('seven') });
+  assert.equal(nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'patch').status, 0);
+  const refused = nativePatch(work, 'apply', 'patch', ...diskNames.slice(0, 4), '-o', 'patched');
+  assert.equal(refused.status, 2);
+  const zip = path.join(scratch, 'disk-e.zip');
+  fs.writeFileSync(zip, zipSync(entriesOf(path.join(work, 'patch'), 'patch-e/')));
+  await applyPatchFile(zip);
+  assert.deepEqual((await applyConsoles())[1], { out: refused.out, err: refused.err });
+  assert.match(refused.err, /^d88patch: the patch changes E07, but no D88 file given holds data disk 4 \(E\)$/m);
+  assert.match(await text('#apply-output'), /The patch is refused: there is nothing to download\.$/);
+  assert.equal(await page.$eval('#download-patched', (button) => button.disabled), true);
+
+  // The page's own FILES.zip is no patch.
+  const files = await downloadBy('#download-all');
+  const notPatch = path.join(scratch, 'FILES.zip');
+  fs.writeFileSync(notPatch, files.bytes);
+  await applyPatchFile(notPatch);
+  assert.equal(await text('#apply-output'), 'd88patch: the patch is damaged: it holds no patch.json\n' +
+    'FILES.zip is refused as damaged, as d88patch refuses it: there is nothing to download.');
+  await applyPatchFile(perDisk[0]);
+  assert.match(await text('#apply-output'), /^disk1\.d88 is not a ZIP file \(.+\): choose the patch's ZIP/);
+  assert.equal(await page.$eval('#download-patched', (button) => button.disabled), true);
+});
+
+await check('a patch made on the page is what d88patch make writes, and d88patch applies it', async () => {
+  const changes = { B02: Buffer.concat([setFiles.B02, Buffer.alloc(900, 0x41)]), C01: setFiles.C01.subarray(0, 100) };
+  const title = '翻訳パッチ: test';
+  const work = patchFolder('patch-from-page', changes, { 'A00 (1)': Buffer.from('copy') });
+  const native = nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'patch', '--title', title, '--grow');
+  assert.equal(native.status, 0, native.err);
+
+  await choose(...perDisk);
+  await (await page.$('#edited')).uploadFile(...fs.readdirSync(path.join(work, 'FILES')).map((n) => path.join(work, 'FILES', n)));
+  await setGrow(true);
+  await page.$eval('#patch-title', (input, value) => { input.value = value; }, title);
+  const made = await downloadBy('#download-patch');
+  assert.equal(made.name, 'patch.zip');
+  const entries = unzipSync(new Uint8Array(made.bytes));
+  assert.deepEqual(Object.keys(entries).sort(), Object.keys(entriesOf(path.join(work, 'patch'), 'patch/')).sort());
+  const fromPage = path.join(work, 'from-page');
+  for (const [name, bytes] of Object.entries(entries)) {
+    assert.ok(name.startsWith('patch/'), name);
+    fs.mkdirSync(path.dirname(path.join(fromPage, name)), { recursive: true });
+    fs.writeFileSync(path.join(fromPage, name), bytes);
+    assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(work, name))), `${name}: as d88patch make writes it`);
+  }
+  assert.equal(await text('#make-output'), 'Ignored, because d88extract writes no file of that name (files keep the ' +
+    'names d88extract gives them):A00 (1)' + native.out.replace(/^wrote patch$/m, 'wrote patch.zip'));
+  await shot('16-patch-made', '#make-output');
+
+  const shown = nativePatch(work, 'show', 'from-page/patch');
+  assert.equal(shown.status, 0, shown.err);
+  assert.match(shown.out, new RegExp(`^title: ${title}\ngrow: yes\nneeds disks B, C\n`));
+  // An unpaired surrogate in the title is stored as U+FFFD, not as another
+  // character.
+  await page.$eval('#patch-title', (input) => { input.value = 'x\uD800y'; });
+  const odd = await downloadBy('#download-patch');
+  const json = JSON.parse(new TextDecoder().decode(unzipSync(new Uint8Array(odd.bytes))['patch/patch.json']));
+  assert.equal(json.title, 'x\uFFFDy');
+  await page.$eval('#patch-title', (input) => { input.value = ''; });
+
+  const applied = nativePatch(work, 'apply', 'from-page/patch', ...diskNames, '-o', 'patched');
+  assert.equal(applied.status, 0, applied.err);
+  assert.deepEqual(fs.readdirSync(path.join(work, 'patched')).sort(), ['disk2.d88', 'disk3.d88']);
+  const edited = { ...setFiles, ...changes };
+  for (const [index, letter] of [[1, 'B'], [2, 'C']]) {
+    assertSameFiles(nativeExtract(path.join(work, 'patched', diskNames[index])), ofLetter(edited, letter),
+                    `${diskNames[index]} patched by d88patch with the page's patch`);
+  }
+});
+
+await check('a patch the page cannot make says why and downloads nothing', async () => {
+  await choose(...perDisk);
+  const edit = path.join(scratch, 'make-nothing');
+  fs.mkdirSync(edit);
+  fs.writeFileSync(path.join(edit, 'B03'), setFiles.B03);
+  fs.writeFileSync(path.join(edit, 'c01'), setFiles.C01);
+  await (await page.$('#edited')).uploadFile(path.join(edit, 'B03'), path.join(edit, 'c01'));
+  const before = finished.length;
+  await page.click('#download-patch');
+  await page.waitForFunction(() => /nothing to download/.test(document.getElementById('make-output').textContent),
+                             { timeout: 30000 });
+  const work = patchFolder('patch-nothing', {});
+  fs.rmSync(path.join(work, 'FILES'), { recursive: true });
+  fs.cpSync(edit, path.join(work, 'FILES'), { recursive: true });
+  const native = nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'patch');
+  assert.equal(native.status, 2);
+  assert.equal(await text('#make-output'), "Refused, because the name differs from a title file's only in letter " +
+    `case:c01: rename it C01${native.out}${native.err}No patch is made: there is nothing to download.`);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(finished.length, before);
+});
+
 // The next request of a type the worker is sent fails in the worker, as a
 // fault of the module would: it gets a request it does not know.
 async function failNext(...types) {
@@ -570,6 +844,16 @@ await check('a worker that fails: the download says so, and the chosen files are
   assert.equal(await text('#repack-output'), 'Repacking failed: no such request: broken repack');
   const repacked = await downloadBy('#download-repacked');
   assert.equal(repacked.name, 'disk2-repacked.d88');
+
+  await failNext('apply patch');
+  await applyPatchFile(path.join(scratch, 'two-disks.zip'));
+  assert.equal(await text('#apply-output'), 'Applying two-disks.zip failed: no such request: broken apply patch');
+  await applyPatchFile(path.join(scratch, 'two-disks.zip'));
+  assert.equal((await downloadBy('#download-patched')).name, 'patched.zip');
+  await failNext('make patch');
+  await page.click('#download-patch');
+  await page.waitForFunction(() => /failed/.test(document.getElementById('make-output').textContent), { timeout: 30000 });
+  assert.equal(await text('#make-output'), 'Making the patch failed: no such request: broken make patch');
 });
 
 await check('a worker that fails and cannot take the files again: the page is cleared with a message', async () => {

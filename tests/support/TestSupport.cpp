@@ -101,12 +101,15 @@ RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, 
     TempDir capture;
     const std::string outPath = (capture / "stdout").string();
     const std::string errPath = (capture / "stderr").string();
+    int broken[2] = {-1, -1};
+    if (limits.brokenPipeOut && (pipe(broken) != 0 || ::close(broken[0]) != 0))
+        throw std::runtime_error("pipe failed");
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = limits.brokenPipeOut ? broken[1] : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
             chdir(cwd.c_str()) != 0)
@@ -118,6 +121,8 @@ RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, 
             if (signal(SIGXFSZ, SIG_DFL) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(127);
         }
+        if (signal(SIGPIPE, limits.brokenPipeIgnored ? SIG_IGN : SIG_DFL) == SIG_ERR)
+            _exit(127);
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
@@ -125,12 +130,14 @@ RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, 
         execv(args[0], args.data());
         _exit(127);
     }
+    if (broken[1] >= 0)
+        ::close(broken[1]);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)
         throw std::runtime_error("waitpid failed");
     RunResult result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readText(outPath);
+    result.out = limits.brokenPipeOut ? "" : readText(outPath);
     result.err = readText(errPath);
     return result;
 }

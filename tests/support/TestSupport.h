@@ -53,6 +53,11 @@ struct RunLimits {
     // Largest file the child may write (RLIMIT_FSIZE; SIGXFSZ keeps its
     // default action, which ends a program that does not ignore it); -1: none.
     long long fileSize = -1;
+    // Standard output a pipe that nobody reads (its reading end closed), as
+    // under `program | head -c 0` once head has gone; with brokenPipeIgnored
+    // the child starts with SIGPIPE ignored, as some shells leave it.
+    bool brokenPipeOut = false;
+    bool brokenPipeIgnored = false;
 };
 
 // Runs argv (argv[0] is the program) in folder cwd with standard output and

@@ -89,9 +89,10 @@ int main(int argc, char** argv)
     char outFolder[4096];
     char temporary[4096];
     const char* slash = strrchr(argv[3], '/');
+    const int folderLength = slash == NULL ? 0 : (int)(slash - argv[3] + 1);
     if (slash == NULL)
         strcpy(outFolder, ".");
-    else if (snprintf(outFolder, sizeof outFolder, "%.*s", (int)(slash - argv[3] + 1), argv[3]) >= (int)sizeof outFolder)
+    else if (snprintf(outFolder, sizeof outFolder, "%.*s", folderLength, argv[3]) >= (int)sizeof outFolder)
         return 1;
     if (snprintf(temporary, sizeof temporary, "%s.tmp", argv[3]) >= (int)sizeof temporary)
         return 1;

@@ -1,10 +1,10 @@
 #include "HandedFiles.h"
 
+#include "DiskView.h"
 #include "FileTable.h"
+#include "Platform.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 namespace repack {
@@ -27,23 +27,10 @@ bool isTitleFileName(const std::string& name)
 
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason)
 {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(fs::path(path), error);
-    if (error) {
-        reason = error.message();
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
-    if (!whole)
-        reason = std::ferror(file) ? std::strerror(errno) : "its size changed while it was read";
-    std::fclose(file);
-    return whole;
+    // One byte more than a file can be: a file that fills it is too long,
+    // and read on only to be refused with its size.
+    static uint8_t buffer[titledisk::extractionBufferSize + 1];
+    return platform::readFile(path.c_str(), buffer, sizeof buffer, bytes, reason);
 }
 
 bool readFolder(const char* folder, HandedFiles& files, int& ignored)

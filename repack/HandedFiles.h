@@ -18,9 +18,10 @@ using HandedFiles = std::map<std::string, Bytes>;
 // True for the names d88extract writes: PROG and A00..E83.
 bool isTitleFileName(const std::string& name);
 
-// The whole of a file; false, with the system's reason, when it cannot be
-// read to its end. The path is in the command line's own encoding (the ANSI
-// code page on Windows), as the C library's fopen takes it.
+// The whole of a file, with open, one read and close for a file that is
+// not longer than a disk's files can be; false, with the system's reason,
+// when it cannot be read to its end. The path is in the command line's own
+// encoding (the ANSI code page on Windows).
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason);
 
 // The files of folder that d88extract could have written, and how many other

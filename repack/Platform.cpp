@@ -1,7 +1,10 @@
 #include "Platform.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -10,6 +13,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -66,7 +70,283 @@ std::string win32Reason()
 
 #endif
 
+// Low-level file calls, as each system names them. A read or write moves at
+// most 1 GiB at once: Windows counts in unsigned int, Linux stops short of 2 GiB.
+constexpr size_t largestTransfer = size_t(1) << 30;
+
+#ifdef _WIN32
+
+int openForReading(const char* path)
+{
+    return _open(path, _O_RDONLY | _O_BINARY);
+}
+
+long long readSome(int file, uint8_t* into, size_t length)
+{
+    return _read(file, into, static_cast<unsigned>(std::min(length, largestTransfer)));
+}
+
+long long writeSome(int file, const uint8_t* from, size_t length)
+{
+    return _write(file, from, static_cast<unsigned>(std::min(length, largestTransfer)));
+}
+
+int closeLow(int file)
+{
+    return _close(file);
+}
+
+bool isFolder(const char* path)
+{
+    struct _stat64 info;
+    return _stat64(path, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
+// The file's size; false, with errno set, when it is no regular file.
+bool regularFileSize(int file, size_t& size)
+{
+    struct _stat64 info;
+    if (_fstat64(file, &info) != 0)
+        return false;
+    if ((info.st_mode & _S_IFMT) != _S_IFREG) {
+        errno = (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : ENOTSUP;
+        return false;
+    }
+    size = static_cast<size_t>(info.st_size);
+    return true;
+}
+
+bool syncToDisk(int file, std::string& reason)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = cLibraryReason();
+        return false;
+    }
+    if (FlushFileBuffers(handle) == 0) {
+        reason = win32Reason();
+        return false;
+    }
+    return true;
+}
+
+#else
+
+int openForReading(const char* path)
+{
+    return open(path, O_RDONLY);
+}
+
+long long readSome(int file, uint8_t* into, size_t length)
+{
+    return read(file, into, std::min(length, largestTransfer));
+}
+
+long long writeSome(int file, const uint8_t* from, size_t length)
+{
+    return write(file, from, std::min(length, largestTransfer));
+}
+
+int closeLow(int file)
+{
+    return close(file);
+}
+
+bool isFolder(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool regularFileSize(int file, size_t& size)
+{
+    struct stat info;
+    if (fstat(file, &info) != 0)
+        return false;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : ENOTSUP;
+        return false;
+    }
+    size = static_cast<size_t>(info.st_size);
+    return true;
+}
+
+bool syncToDisk(int file, std::string& reason)
+{
+    if (fsync(file) == 0)
+        return true;
+    reason = cLibraryReason();
+    return false;
+}
+
+#endif
+
+// Opens path for reading; -1, with the reason, when it cannot be. A folder
+// is named as one, also where the system only says that it may not be opened.
+int openOrSay(const char* path, std::string& reason)
+{
+    const int file = openForReading(path);
+    if (file < 0) {
+        const int error = errno;
+        reason = std::strerror(error == EACCES && isFolder(path) ? EISDIR : error);
+    }
+    return file;
+}
+
+// Reads until length bytes have come or the file ends; the bytes that came,
+// -1 on a failure.
+long long readFully(int file, uint8_t* into, size_t length)
+{
+    size_t got = 0;
+    while (got < length) {
+        const long long now = readSome(file, into + got, length - got);
+        if (now < 0)
+            return -1;
+        if (now == 0)
+            break;
+        got += static_cast<size_t>(now);
+    }
+    return static_cast<long long>(got);
+}
+
+// One chunk of a file read back, small enough to stay in the caches.
+uint8_t readBackChunk[1 << 16];
+
+
 }  // namespace
+
+FileBytes::~FileBytes()
+{
+    release();
+}
+
+void FileBytes::release()
+{
+#ifdef __linux__
+    if (mapped_ > 0)
+        munmap(data_, mapped_);
+    else
+#endif
+        delete[] data_;
+    data_ = nullptr;
+    size_ = 0;
+    mapped_ = 0;
+}
+
+bool FileBytes::allocate(size_t size)
+{
+    release();
+    const size_t room = std::max<size_t>(size, 1);
+#ifdef __linux__
+    void* memory = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return false;
+#ifdef MADV_HUGEPAGE
+    // Advice only: fewer page faults where the kernel keeps huge pages.
+    madvise(memory, room, MADV_HUGEPAGE);
+#endif
+    data_ = static_cast<uint8_t*>(memory);
+    mapped_ = room;
+#else
+    data_ = new (std::nothrow) uint8_t[room];
+    if (data_ == nullptr)
+        return false;
+#endif
+    size_ = size;
+    return true;
+}
+
+bool readFile(const char* path, FileBytes& bytes, std::string& reason)
+{
+    const int file = openOrSay(path, reason);
+    if (file < 0)
+        return false;
+    size_t size = 0;
+    bool whole = false;
+    if (!regularFileSize(file, size))
+        reason = cLibraryReason();
+    else if (!bytes.allocate(size))
+        reason = std::strerror(ENOMEM);
+    else {
+        const long long got = readFully(file, bytes.data(), size);
+        whole = got == static_cast<long long>(size);
+        if (!whole)
+            reason = got < 0 ? cLibraryReason() : "its size changed while it was read";
+    }
+    closeLow(file);
+    return whole;
+}
+
+bool readFile(const char* path, uint8_t* buffer, size_t bufferSize, std::vector<uint8_t>& bytes, std::string& reason)
+{
+    const int file = openOrSay(path, reason);
+    if (file < 0)
+        return false;
+    bytes.clear();
+    long long got = 0;
+    do {
+        got = readFully(file, buffer, bufferSize);
+        if (got > 0)
+            bytes.insert(bytes.end(), buffer, buffer + got);
+    } while (got == static_cast<long long>(bufferSize));
+    if (got < 0)
+        reason = cLibraryReason();
+    closeLow(file);
+    return got >= 0;
+}
+
+void closeFile(int file)
+{
+    closeLow(file);
+}
+
+bool writeToDisk(int file, const uint8_t* bytes, size_t size, std::string& reason)
+{
+    bool written = true;
+    for (size_t done = 0; done < size && written;) {
+        const long long now = writeSome(file, bytes + done, size - done);
+        written = now > 0;
+        if (written)
+            done += static_cast<size_t>(now);
+        else
+            reason = cLibraryReason();
+    }
+    written = written && syncToDisk(file, reason);
+    const bool closed = closeLow(file) == 0;
+    if (!closed && written)
+        reason = cLibraryReason();
+    return written && closed;
+}
+
+ReadBack compareWithFile(const std::string& path, const uint8_t* bytes, size_t size, std::string& reason)
+{
+    const int file = openOrSay(path.c_str(), reason);
+    if (file < 0)
+        return ReadBack::unreadable;
+    ReadBack result = ReadBack::same;
+    size_t compared = 0;
+    for (;;) {
+        const long long got = readFully(file, readBackChunk, sizeof readBackChunk);
+        if (got < 0) {
+            reason = cLibraryReason();
+            result = ReadBack::unreadable;
+            break;
+        }
+        const size_t length = static_cast<size_t>(got);
+        if (length > size - compared || std::memcmp(readBackChunk, bytes + compared, length) != 0) {
+            result = ReadBack::differs;
+            break;
+        }
+        compared += length;
+        if (length < sizeof readBackChunk) {
+            if (compared != size)
+                result = ReadBack::differs;
+            break;
+        }
+    }
+    closeLow(file);
+    return result;
+}
 
 #ifdef _WIN32
 
@@ -86,7 +366,7 @@ bool fileIdentity(const char* path, FileIdentity& identity)
     return true;
 }
 
-std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
+int createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
 {
     const std::string stem = folderOf(target) + "~" + baseName(target) + "." + std::to_string(GetCurrentProcessId());
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -95,37 +375,11 @@ std::FILE* createTemporaryBeside(const std::string& target, std::string& path, s
         // was removed a moment ago (the check before any plan makes and
         // removes one) may still be pending deletion, which gives EACCES.
         const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-        if (fd < 0) {
-            reason = cLibraryReason();
-            continue;
-        }
-        std::FILE* file = _fdopen(fd, "wb");
-        if (file == nullptr) {
-            reason = cLibraryReason();
-            _close(fd);
-            std::remove(path.c_str());
-        }
-        return file;
-    }
-    return nullptr;
-}
-
-bool flushToDisk(std::FILE* file, std::string& reason)
-{
-    if (std::fflush(file) != 0) {
+        if (fd >= 0)
+            return fd;
         reason = cLibraryReason();
-        return false;
     }
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    if (handle == INVALID_HANDLE_VALUE) {
-        reason = cLibraryReason();
-        return false;
-    }
-    if (FlushFileBuffers(handle) == 0) {
-        reason = win32Reason();
-        return false;
-    }
-    return true;
+    return -1;
 }
 
 MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool replace, std::string& reason)
@@ -152,7 +406,7 @@ bool fileIdentity(const char* path, FileIdentity& identity)
     return true;
 }
 
-std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
+int createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
 {
     // Made like any new file of the user (mode 0666 less the umask), not
     // private as mkstemp would make it; O_EXCL never opens a file that exists.
@@ -160,30 +414,14 @@ std::FILE* createTemporaryBeside(const std::string& target, std::string& path, s
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = stem + "." + std::to_string(attempt) + ".tmp";
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            reason = cLibraryReason();
-            return nullptr;
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0)
+                reason = cLibraryReason();
+            return fd;
         }
-        std::FILE* file = fdopen(fd, "wb");
-        if (file == nullptr) {
-            reason = cLibraryReason();
-            close(fd);
-            unlink(path.c_str());
-        }
-        return file;
     }
     reason = cLibraryReason();
-    return nullptr;
-}
-
-bool flushToDisk(std::FILE* file, std::string& reason)
-{
-    if (std::fflush(file) == 0 && fsync(fileno(file)) == 0)
-        return true;
-    reason = cLibraryReason();
-    return false;
+    return -1;
 }
 
 // A rename that fails, errno EEXIST, where to exists.

@@ -23,20 +23,20 @@ std::string summary(const Plan& plan, size_t handed, const Names& names)
 
 }  // namespace
 
-Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options, const Names& names)
+Outcome repackBytes(uint8_t* bytes, size_t size, const HandedFiles& handed, const Options& options,
+                    const Names& names)
 {
-    Outcome outcome{written, std::move(in), "", ""};
+    Outcome outcome{written, "", ""};
     D88File image;
-    image.openWritable(outcome.image.data(), outcome.image.size());
+    image.openWritable(bytes, size);
     Plan plan = planRepack(image, handed, options);
     if (plan.refusals.empty())
-        refuseSharedBytes(image, outcome.image.data(), plan);
+        refuseSharedBytes(image, bytes, plan);
     if (!plan.refusals.empty()) {
         for (const Refusal& refusal : plan.refusals)
             outcome.err += "d88repack: " + describe(refusal) + "\n";
         outcome.err += "d88repack: nothing written\n";
         outcome.status = refused;
-        outcome.image.clear();
         return outcome;
     }
     outcome.out = summary(plan, handed.size(), names);
@@ -46,7 +46,6 @@ Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options,
     if (!problem.empty()) {
         outcome.err = "d88repack: internal error: the written file does not read back as intended: " + problem + "\n";
         outcome.status = internalError;
-        outcome.image.clear();
     }
     return outcome;
 }

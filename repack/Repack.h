@@ -22,16 +22,19 @@ struct Names {
 };
 
 struct Outcome {
-    Status status;  // written: the repack can be written (nothing is written here)
-    Bytes image;    // OUT's bytes, when written
+    Status status;    // written: the bytes are OUT's and can be written (nothing is written here)
     std::string out;  // the plan and the summary, as printed on standard output
     std::string err;  // refusals or the internal error, as printed on standard error
 };
 
-// Takes IN's bytes and patches them in place. The patched bytes are walked
+// Patches IN's size bytes, which the caller owns, in place into OUT's: no
+// copy of them is made. When a byte changes, the patched bytes are walked
 // as d88extract walks them and compared with the plan before they are
-// offered: a difference is an internal error.
-Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options, const Names& names);
+// offered: a difference is an internal error. Refused, the bytes are left
+// as they were; after an internal error they are half patched and are not
+// to be written.
+Outcome repackBytes(uint8_t* bytes, size_t size, const HandedFiles& handed, const Options& options,
+                    const Names& names);
 
 }  // namespace repack
 

@@ -4,11 +4,9 @@
 #include "Platform.h"
 #include "Repack.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #ifndef D88EXTRACT_VERSION
 #error "D88EXTRACT_VERSION must give the project's version"
@@ -70,13 +68,13 @@ Request parse(int argc, const char* const* argv, Arguments& args)
     return complete ? Request::repack : Request::wrong;
 }
 
-// A new temporary file beside out; nullptr, with the reason on standard
-// error, when none can be made.
-std::FILE* createBeside(const char* out, std::string& temporary)
+// A new temporary file beside out; -1, with the reason on standard error,
+// when none can be made.
+int createBeside(const char* out, std::string& temporary)
 {
     std::string reason;
-    std::FILE* file = platform::createTemporaryBeside(out, temporary, reason);
-    if (file == nullptr)
+    const int file = platform::createTemporaryBeside(out, temporary, reason);
+    if (file < 0)
         std::fprintf(stderr, "d88repack: cannot create a file beside %s: %s\n", out, reason.c_str());
     return file;
 }
@@ -85,10 +83,10 @@ std::FILE* createBeside(const char* out, std::string& temporary)
 bool canCreateBeside(const char* out)
 {
     std::string temporary;
-    std::FILE* file = createBeside(out, temporary);
-    if (file == nullptr)
+    const int file = createBeside(out, temporary);
+    if (file < 0)
         return false;
-    std::fclose(file);
+    platform::closeFile(file);
     std::remove(temporary.c_str());
     return true;
 }
@@ -96,33 +94,30 @@ bool canCreateBeside(const char* out)
 // Writes bytes to a temporary file beside out, reads it back, and renames
 // it over out once it holds exactly those bytes. On any failure nothing is
 // left of the temporary file.
-int writeSafely(const repack::Bytes& bytes, const Arguments& args)
+int writeSafely(const uint8_t* bytes, size_t size, const Arguments& args)
 {
     std::string temporary;
-    std::FILE* file = createBeside(args.out, temporary);
-    if (file == nullptr)
+    const int file = createBeside(args.out, temporary);
+    if (file < 0)
         return failed;
     std::string reason;
-    bool flushed = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!flushed)
-        reason = std::strerror(errno);
-    else
-        flushed = platform::flushToDisk(file, reason);
-    const bool closed = std::fclose(file) == 0;
-    if (!closed && flushed)
-        reason = std::strerror(errno);
-    if (!closed || !flushed) {
+    if (!platform::writeToDisk(file, bytes, size, reason)) {
         std::remove(temporary.c_str());
         std::fprintf(stderr, "d88repack: cannot write %s: %s\n", temporary.c_str(), reason.c_str());
         return failed;
     }
 
-    repack::Bytes reread;
     std::string problem;
-    if (!repack::readBytes(temporary, reread, reason))
-        problem = "it cannot be read again: " + reason;
-    else if (reread != bytes)
+    switch (platform::compareWithFile(temporary, bytes, size, reason)) {
+    case platform::ReadBack::same:
+        break;
+    case platform::ReadBack::differs:
         problem = "its bytes differ from those written";
+        break;
+    case platform::ReadBack::unreadable:
+        problem = "it cannot be read again: " + reason;
+        break;
+    }
     if (!problem.empty()) {
         std::remove(temporary.c_str());
         std::fprintf(stderr, "d88repack: internal error: the written file does not read back as intended: %s\n",
@@ -161,9 +156,9 @@ int repackOver(int argc, const char* const* argv)
     case Request::repack:
         break;
     }
-    repack::Bytes inBytes;
+    platform::FileBytes inBytes;
     std::string reason;
-    if (!repack::readBytes(args.in, inBytes, reason)) {
+    if (!platform::readFile(args.in, inBytes, reason)) {
         std::fprintf(stderr, "d88repack: cannot open %s: %s\n", args.in, reason.c_str());
         return failed;
     }
@@ -188,7 +183,8 @@ int repackOver(int argc, const char* const* argv)
     if (!repack::readFolder(args.folder, handed, names.ignored))
         return failed;
 
-    const repack::Outcome outcome = repack::repackBytes(std::move(inBytes), handed, args.options, names);
+    // IN's bytes become OUT's in place.
+    const repack::Outcome outcome = repack::repackBytes(inBytes.data(), inBytes.size(), handed, args.options, names);
     std::fputs(outcome.out.c_str(), stdout);
     std::fflush(stdout);
     std::fputs(outcome.err.c_str(), stderr);
@@ -198,7 +194,7 @@ int repackOver(int argc, const char* const* argv)
         std::printf("dry run: %s not written\n", args.out);
         return written;
     }
-    const int status = writeSafely(outcome.image, args);
+    const int status = writeSafely(inBytes.data(), inBytes.size(), args);
     if (status == written)
         std::printf("wrote %s\n", args.out);
     return status;

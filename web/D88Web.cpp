@@ -151,17 +151,18 @@ int d88_repack(int grow, const char* out)
     repack::Options options;
     options.grow = grow != 0;
     const repack::Names names{current.name, "FILES", ignoredNames};
-    repack::Bytes in(current.bytes, current.bytes + current.size);
-    repack::Outcome outcome = repack::repackBytes(std::move(in), handed, options, names);
+    // The current file stays as it is: the repack patches a copy of it.
+    output.assign(current.bytes, current.bytes + current.size);
+    const repack::Outcome outcome = repack::repackBytes(output.data(), output.size(), handed, options, names);
     handed.clear();
     ignoredNames = 0;
     std::fputs(outcome.out.c_str(), stdout);
     std::fflush(stdout);
     std::fputs(outcome.err.c_str(), stderr);
-    if (outcome.status == repack::written) {
-        output = std::move(outcome.image);
+    if (outcome.status == repack::written)
         std::printf("wrote %s\n", out);
-    }
+    else
+        repack::Bytes().swap(output);
     std::fflush(stdout);
     return outcome.status;
 }

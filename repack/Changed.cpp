@@ -69,11 +69,11 @@ public:
             selected_ = disk.image;
         }
         if (lister.index < 0)
-            return extract(image_, titledisk::soundDriverRun()).bytes == bytes;
+            return extractInPlace(image_, titledisk::soundDriverRun()).holds(bytes);
         const titledisk::FileEntry& entry = disk.files[static_cast<size_t>(lister.index)];
-        const Extracted now = extract(image_, titledisk::fileRun(entry));
+        const ExtractedView now = extractInPlace(image_, titledisk::fileRun(entry));
         // A file d88extract writes none of is handed back as an empty one.
-        return now.bytes ? *now.bytes == bytes : bytes.empty() && entry.length == 0;
+        return now.bytes ? now.holds(bytes) : bytes.empty() && entry.length == 0;
     }
 
 private:

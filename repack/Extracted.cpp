@@ -1,5 +1,7 @@
 #include "Extracted.h"
 
+#include <cstring>
+
 namespace repack {
 
 namespace {
@@ -8,24 +10,50 @@ uint8_t readBuffer[titledisk::extractionBufferSize];
 
 }  // namespace
 
-Extracted extract(D88File& disk, const titledisk::FileRun& run)
+bool ExtractedView::holds(const Bytes& other) const
+{
+    return bytes != nullptr && size == other.size() && (size == 0 || std::memcmp(bytes, other.data(), size) == 0);
+}
+
+ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run)
 {
     const titledisk::FileRead read = titledisk::readFile(disk, run, readBuffer);
+    if (read.end < 0)
+        return {nullptr, 0, read.complete};
+    return {readBuffer + run.offset, static_cast<size_t>(read.end - run.offset), read.complete};
+}
+
+Extracted extract(D88File& disk, const titledisk::FileRun& run)
+{
+    const ExtractedView view = extractInPlace(disk, run);
     Extracted result;
-    result.complete = read.complete;
-    if (read.end >= 0)
-        result.bytes = Bytes(readBuffer + run.offset, readBuffer + read.end);
+    result.complete = view.complete;
+    if (view.bytes != nullptr)
+        result.bytes = Bytes(view.bytes, view.bytes + view.size);
     return result;
 }
 
-uint64_t digestOf(const Extracted& file)
+uint64_t digestOf(const ExtractedView& file)
 {
-    uint64_t hash = 14695981039346656037u;
-    const auto add = [&hash](uint8_t byte) { hash = (hash ^ byte) * 1099511628211u; };
-    add(file.bytes ? 1 : 0);
-    if (file.bytes)
-        for (const uint8_t byte : *file.bytes)
-            add(byte);
+    // Eight bytes at a time, each word mixed in by a multiply (which carries
+    // low bits up) and a shift (which carries high bits down): a file that
+    // is digested for every repack must not cost a multiply per byte.
+    uint64_t hash = 0x9E3779B97F4A7C15u;
+    const auto mix = [&hash](uint64_t word) {
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 32;
+    };
+    mix(file.bytes != nullptr ? file.size + 1 : 0);
+    size_t at = 0;
+    for (; at + 8 <= file.size; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, file.bytes + at, 8);
+        mix(word);
+    }
+    uint64_t tail = 0;
+    if (at < file.size)
+        std::memcpy(&tail, file.bytes + at, file.size - at);
+    mix(tail);
     return hash;
 }
 

@@ -152,7 +152,7 @@ private:
         for (ExpectedFile& file : disk.files) {
             check(trace(image_, file.run), {disk.image, file.name, file.write});
             if (file.write < 0)
-                file.digest = digestOf(extract(image_, file.run));
+                file.digest = digestOf(extractInPlace(image_, file.run));
         }
     }
 

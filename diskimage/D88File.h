@@ -162,6 +162,25 @@ private:
     int64_t copyStart_ = -1;      // file offset of window_[0]; -1: no window
     int32_t copyLength_ = 0;
     bool copyReachesEnd_ = false; // the file ends at copyStart_ + copyLength_
+
+    // The records the last walk of a track passed, from its first on: a run
+    // looks up sector after sector of the same track, and each lookup walks
+    // from the first record again, so the headers already passed are not
+    // read and decoded anew. A walk depends on nothing but the bytes from
+    // the track's start, so this holds until the bytes change: a sector
+    // write or another file or bytes opened forgets it.
+    static constexpr int walkMemory = 64;
+    enum WalkEnd : uint8_t { walkGoesOn, walkEndsAfter, walkEndsBefore };
+    struct WalkedRecord {
+        int64_t header;  // where its header starts
+        uint32_t id;     // C, H, R and N, a byte each
+        int32_t length;  // its data length
+        WalkEnd end;     // after: its count ends the walk; before: no whole header or a count of 0
+    };
+    void forgetWalk() { walkStart_ = -1; walkedCount_ = 0; }
+    WalkedRecord walked_[walkMemory] = {};
+    uint32_t walkedCount_ = 0;
+    int64_t walkStart_ = -1;      // the track start of walked_; -1: none
 };
 
 #endif

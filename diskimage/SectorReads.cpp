@@ -1,6 +1,7 @@
 // Sector reads of the current image. A track is a sequence of records, each
 // a 16-byte header (C, H, R, N, sector count, ..., data length) followed by
-// its data. Every read walks the track's records from the first one.
+// its data. Every read walks the track's records from the first one; the
+// records of the last track walked are remembered until the bytes change.
 #include "D88File.h"
 
 #include "LittleEndian.h"
@@ -17,6 +18,13 @@ constexpr int maxSizeCode = 23;  // 128 << 23 is the largest positive 32-bit len
 bool matches(const uint8_t* record, int c, int h, int r, int n)
 {
     return record[0] == c && record[1] == h && record[2] == r && record[3] == n;
+}
+
+// A sector ID of four bytes as one value (each of c, h, r, n in 0..255).
+uint32_t packedId(int c, int h, int r, int n)
+{
+    return static_cast<uint32_t>(c) | static_cast<uint32_t>(h) << 8 | static_cast<uint32_t>(r) << 16 |
+           static_cast<uint32_t>(n) << 24;
 }
 
 }  // namespace
@@ -88,24 +96,50 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
     int64_t position = 0;
     if (!trackStart(id.track, position))
         return false;
+    if (position != walkStart_) {
+        walkStart_ = position;
+        walkedCount_ = 0;
+    }
+    // IDs are bytes: one outside 0..255 matches no record, yet the walk
+    // still passes the records.
+    const bool idFits = id.c >= 0 && id.c <= 255 && id.h >= 0 && id.h <= 255 && id.r >= 0 && id.r <= 255 &&
+                        id.n >= 0 && id.n <= 255;
+    const uint32_t wanted = idFits ? packedId(id.c, id.h, id.r, id.n) : 0;
+    uint32_t i = 0;
+    for (; i < walkedCount_; ++i) {
+        const WalkedRecord& record = walked_[i];
+        if (trace != nullptr)
+            trace->header(trace->context, record.header);
+        if (record.end == walkEndsBefore)
+            return false;
+        if (idFits && record.id == wanted) {
+            place = {record.header + recordHeaderSize, record.length};
+            return true;
+        }
+        if (record.end == walkEndsAfter)
+            return false;
+        position = record.header + recordHeaderSize + record.length;
+    }
     // The sector count is taken afresh from each record header.
-    for (uint32_t i = 0;; ++i) {
+    for (;; ++i) {
         if (trace != nullptr)
             trace->header(trace->context, position);
         uint8_t record[recordHeaderSize];
-        if (readAt(position, record, recordHeaderSize) != recordHeaderSize)
-            return false;
-        position += recordHeaderSize;
-        const uint32_t count = readLe16(record + recordCountOffset);
-        const int32_t size = static_cast<int32_t>(readLe16(record + recordLengthOffset));
-        if (count == 0)
+        const bool whole = readAt(position, record, recordHeaderSize) == recordHeaderSize;
+        const uint32_t count = whole ? readLe16(record + recordCountOffset) : 0;
+        const int32_t size = whole ? static_cast<int32_t>(readLe16(record + recordLengthOffset)) : 0;
+        const WalkEnd end = count == 0 ? walkEndsBefore : i == count - 1 ? walkEndsAfter : walkGoesOn;
+        if (i == walkedCount_ && walkedCount_ < walkMemory)
+            walked_[walkedCount_++] = {position, whole ? packedId(record[0], record[1], record[2], record[3]) : 0,
+                                       size, end};
+        if (end == walkEndsBefore)
             return false;
         if (matches(record, id.c, id.h, id.r, id.n)) {
-            place = {position, size};
+            place = {position + recordHeaderSize, size};
             return true;
         }
-        position += size;
-        if (i == count - 1)
+        position += recordHeaderSize + size;
+        if (end == walkEndsAfter)
             return false;
     }
 }

@@ -43,8 +43,11 @@ bool D88File::walkRun(SectorId start, int32_t offset, const uint8_t* src, int32_
             return false;
         }
         const int32_t part = length - done < chunk - skip ? length - done : chunk - skip;
-        if (write && part > 0)
+        if (write && part > 0) {
             std::memcpy(writable_ + place.fileOffset + skip, src + done, static_cast<size_t>(part));
+            // The bytes written may hold record headers the next lookup walks.
+            forgetWalk();
+        }
         done += part;
         skip = 0;
         id = nextInRun(id);

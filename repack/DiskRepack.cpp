@@ -4,6 +4,8 @@
 #include "Extracted.h"
 #include "Layout.h"
 
+#include <optional>
+
 namespace repack {
 
 namespace {
@@ -31,9 +33,7 @@ public:
             return;
         FileLayout layout;
         layOutFiles(disk_.table, static_cast<int>(disk_.files.size()), lengths.data(), layout);
-        const int32_t roomEnd =
-            layout.oldLastEnd + (options_.grow ? growRoom(image_, disk_.system(), layout.oldLastEnd) : 0);
-        if (!hasRoom(layout, roomEnd))
+        if (!hasRoom(layout))
             return;
         uint8_t table[tableSize];
         const int offTheDisk = encodeTable(disk_.table, layout, table);
@@ -47,7 +47,7 @@ public:
             expected().tableWrite = put("the file table", {at, systemArea, 0, tableSize}, Bytes(table, table + tableSize));
         }
         if (plan_.refusals.size() == refusalsBefore && !items_.empty())
-            plan_.changes.push_back({disk_.image, disk_.kind, items_, roomEnd - layout.dataEnd});
+            plan_.changes.push_back({disk_.image, disk_.kind, items_, roomEnd(layout) - layout.dataEnd});
     }
 
 private:
@@ -130,12 +130,22 @@ private:
         return true;
     }
 
-    bool hasRoom(const FileLayout& layout, int32_t roomEnd)
+    // Where the room for the files ends: the old last file's end, with
+    // --grow also the filler sectors after it. Only a disk that changes
+    // needs it, and looking for filler reads every sector after the files.
+    int32_t roomEnd(const FileLayout& layout)
     {
-        if (!layout.changes() || layout.dataEnd <= roomEnd)
+        if (!roomEnd_)
+            roomEnd_ = layout.oldLastEnd + (options_.grow ? growRoom(image_, disk_.system(), layout.oldLastEnd) : 0);
+        return *roomEnd_;
+    }
+
+    bool hasRoom(const FileLayout& layout)
+    {
+        if (!layout.changes() || layout.dataEnd <= roomEnd(layout))
             return true;
         Refusal& made = refuse(Reason::noRoom, disk_.files[static_cast<size_t>(layout.firstChange)].name);
-        made.bytes = layout.dataEnd - roomEnd;
+        made.bytes = layout.dataEnd - roomEnd(layout);
         made.grow = options_.grow;
         return false;
     }
@@ -199,6 +209,7 @@ private:
     Plan& plan_;
     std::vector<ChangeItem> items_;
     int movedFrom_ = -1;
+    std::optional<int32_t> roomEnd_;
 };
 
 }  // namespace

@@ -283,9 +283,12 @@ bool readFile(const char* path, uint8_t* buffer, size_t bufferSize, std::vector<
     if (file < 0)
         return false;
     bytes.clear();
+    // A regular file's read returns less than asked only at the file's end
+    // (or on a signal, which d88repack does not catch): no second read to
+    // find the end of a file shorter than the buffer.
     long long got = 0;
     do {
-        got = readFully(file, buffer, bufferSize);
+        got = readSome(file, buffer, bufferSize);
         if (got > 0)
             bytes.insert(bytes.end(), buffer, buffer + got);
     } while (got == static_cast<long long>(bufferSize));

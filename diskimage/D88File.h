@@ -167,8 +167,9 @@ private:
     // looks up sector after sector of the same track, and each lookup walks
     // from the first record again, so the headers already passed are not
     // read and decoded anew. A walk depends on nothing but the bytes from
-    // the track's start, so this holds until the bytes change: a sector
-    // write or another file or bytes opened forgets it.
+    // the track's start, so this holds until other bytes are opened; a
+    // sector write never lands on a header of the walk that found the
+    // sector (see walkRun), and any other walk replaces this one.
     static constexpr int walkMemory = 64;
     enum WalkEnd : uint8_t { walkGoesOn, walkEndsAfter, walkEndsBefore };
     struct WalkedRecord {

@@ -1,7 +1,7 @@
 // Sector reads of the current image. A track is a sequence of records, each
 // a 16-byte header (C, H, R, N, sector count, ..., data length) followed by
 // its data. Every read walks the track's records from the first one; the
-// records of the last track walked are remembered until the bytes change.
+// records of the last track walked are remembered (see D88File.h).
 #include "D88File.h"
 
 #include "LittleEndian.h"

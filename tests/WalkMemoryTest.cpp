@@ -199,6 +199,36 @@ TEST(WalkMemoryTest, OtherBytesOpenedAreWalkedAfresh)
     }
 }
 
+TEST(WalkMemoryTest, WritesLeaveTheRememberedWalkTrue)
+{
+    // Sector data that looks like record headers, written into runs of
+    // every track (where the sectors take it) between lookups.
+    Bytes bytes = d88::build(oddTracks());
+    D88File disk;
+    disk.openWritable(bytes.data(), bytes.size());
+    ASSERT_TRUE(disk.selectImage(0));
+    disk.setSectorRange(1, 6);
+    Bytes data(6 * 256);
+    for (size_t k = 0; k < data.size(); k += 16) {
+        const uint8_t header[16] = {0, 0, static_cast<uint8_t>(k / 16 % 7), 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        std::copy(header, header + 16, data.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    int written = 0;
+    for (int track = 0; track < 8; ++track)
+        for (int r = 1; r <= 4; ++r) {
+            D88File::WriteFault fault{};
+            for (const Lookup& at : lookups()) {
+                if (at.track == track) {
+                    ASSERT_EQ(ask(disk, at), askFresh(bytes, 0, at)) << "track " << track << ", sector " << at.r;
+                }
+            }
+            written += disk.writeSectors({track, track / 2, track % 2, r, 1}, 40, data.data(), 600, fault);
+        }
+    EXPECT_GT(written, 10);
+    for (const Lookup& at : lookups())
+        ASSERT_EQ(ask(disk, at), askFresh(bytes, 0, at)) << "track " << at.track << ", sector " << at.r;
+}
+
 TEST(WalkMemoryTest, AWriteThatMakesAnotherTracksHeadersIsSeenByItsNextLookup)
 {
     // Track index 1 starts inside the data of sector 5 of track index 0:

@@ -5,6 +5,7 @@
 #include "Layout.h"
 
 #include <optional>
+#include <utility>
 
 namespace repack {
 
@@ -69,26 +70,26 @@ private:
 
     // Plans to put bytes into run, and returns the write's index; a missing
     // or short sector is refused (-1).
-    int put(const std::string& name, const FileRun& run, const Bytes& bytes)
+    int put(const std::string& name, const FileRun& run, Bytes bytes)
     {
         D88File::WriteFault fault{};
         if (!canWriteRun(image_, run, static_cast<int32_t>(bytes.size()), fault)) {
             refuseSector(name, fault);
             return -1;
         }
-        plan_.writes.push_back({disk_.image, disk_.kind, name, run, bytes});
+        plan_.writes.push_back({disk_.image, disk_.kind, name, run, std::move(bytes)});
         return static_cast<int>(plan_.writes.size()) - 1;
     }
 
     // Plans to put a file at a file-area position, never over a table or
     // the sound driver; -1 when refused. The write would stop at the first
     // sector it cannot use: a missing or short one, or a reserved one.
-    int putFile(const std::string& name, const Position& at, const Bytes& bytes)
+    int putFile(const std::string& name, const Position& at, Bytes bytes)
     {
         const FileRun run{at.sectorId(), fileArea, at.offset(), static_cast<int32_t>(bytes.size())};
         const int reserved = firstReservedSector(disk_.system(), at.address(), run.size);
         if (reserved < 0)
-            return put(name, run, bytes);
+            return put(name, run, std::move(bytes));
         D88File::WriteFault fault{};
         if (reserved > 0 && !canWriteRun(image_, run, reserved * sectorSize - run.offset, fault))
             refuseSector(name, fault);
@@ -185,13 +186,13 @@ private:
                     movedFrom_ = j;
                 // An empty file has no bytes to move; where it now starts
                 // decides whether d88extract writes it at all.
-                const Extracted before = entry.length == 0 ? Extracted{Bytes(), true} : extract(image_, fileRun(entry));
+                Extracted before = entry.length == 0 ? Extracted{Bytes(), true} : extract(image_, fileRun(entry));
                 if (!before.complete) {
                     refuse(Reason::incompleteMove, entry.name).missing = !before.bytes;
                     continue;
                 }
                 file.noFile = entry.length == 0 && at.offset() == 0;
-                file.write = putFile(entry.name, at, *before.bytes);
+                file.write = putFile(entry.name, at, std::move(*before.bytes));
                 file.run = file.write >= 0 ? plan_.writes[static_cast<size_t>(file.write)].run : file.run;
             } else {
                 closeMoved(j - 1);

@@ -57,8 +57,11 @@ std::vector<Piece> trace(D88File& image, const titledisk::FileRun& run)
 {
     Tracer tracer{run.offset, {}, {}};
     const int32_t end = titledisk::extractionEnd(run.offset, run.size);
-    if (end >= 0)
-        titledisk::traceRun(image, run, end, {Tracer::header, Tracer::data, &tracer});
+    if (end < 0)
+        return {};
+    // About a header and a piece of data for each 256-byte sector.
+    tracer.pieces.reserve(2 * static_cast<size_t>(end / titledisk::sectorSize) + 8);
+    titledisk::traceRun(image, run, end, {Tracer::header, Tracer::data, &tracer});
     return tracer.pieces;
 }
 

@@ -107,9 +107,8 @@ private:
     {
         for (const Piece& piece : pieces) {
             const int64_t end = piece.position + piece.length;
-            auto it = std::lower_bound(changes_.begin(), changes_.end(), piece.position - longest_,
-                                       [](const Change& change, int64_t at) { return change.start < at; });
-            for (; it != changes_.end() && it->start < end; ++it) {
+            for (auto it = changes_.begin() + static_cast<std::ptrdiff_t>(firstReaching(piece.position));
+                 it != changes_.end() && it->start < end; ++it) {
                 if (it->end <= piece.position)
                     continue;
                 const bool own = piece.fileIndex >= 0 && it->write == reader.ownWrite &&
@@ -118,6 +117,27 @@ private:
                     shared_.insert({it->write, reader.image, reader.what});
             }
         }
+    }
+
+    // The first change that may reach into the bytes from at on (one that
+    // starts at least longest_ before it cannot). A file's pieces mostly go
+    // forward: the search starts where the last one ended, a few steps on,
+    // before it halves the rest.
+    size_t firstReaching(int64_t at)
+    {
+        const int64_t from = at - longest_;
+        const auto startsBefore = [](const Change& change, int64_t position) { return change.start < position; };
+        size_t i = hint_;
+        if (i > changes_.size() || (i > 0 && changes_[i - 1].start >= from))
+            i = 0;
+        for (int step = 0; step < 8 && i < changes_.size() && changes_[i].start < from; ++step)
+            ++i;
+        if (i < changes_.size() && changes_[i].start < from)
+            i = static_cast<size_t>(
+                std::lower_bound(changes_.begin() + static_cast<std::ptrdiff_t>(i), changes_.end(), from, startsBefore) -
+                changes_.begin());
+        hint_ = i;
+        return i;
     }
 
     void checkTables(int image, bool system, int tableWrite)
@@ -184,6 +204,7 @@ private:
     Plan& plan_;
     std::vector<Change> changes_;
     int64_t longest_ = 0;
+    size_t hint_ = 0;  // where the last search for a change ended
     std::set<std::tuple<int, int, std::string>> shared_;  // write, reader's image, reader
 };
 

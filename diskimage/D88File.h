@@ -178,9 +178,18 @@ private:
         int32_t length;  // its data length
         WalkEnd end;     // after: its count ends the walk; before: no whole header or a count of 0
     };
-    void forgetWalk() { walkStart_ = -1; walkedCount_ = 0; }
+    void forgetWalk()
+    {
+        walkStart_ = -1;
+        walkedCount_ = 0;
+        distinctIds_ = 0;
+        lastFound_ = ~0u;
+    }
+    void remember(const WalkedRecord& record);
     WalkedRecord walked_[walkMemory] = {};
     uint32_t walkedCount_ = 0;
+    uint32_t distinctIds_ = 0;    // the first walked_ whose IDs differ from each other's
+    uint32_t lastFound_ = ~0u;    // the walked_ found last; ~0: none
     int64_t walkStart_ = -1;      // the track start of walked_; -1: none
 };
 

@@ -97,14 +97,25 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
     if (!trackStart(id.track, position))
         return false;
     if (position != walkStart_) {
+        forgetWalk();
         walkStart_ = position;
-        walkedCount_ = 0;
     }
     // IDs are bytes: one outside 0..255 matches no record, yet the walk
     // still passes the records.
     const bool idFits = id.c >= 0 && id.c <= 255 && id.h >= 0 && id.h <= 255 && id.r >= 0 && id.r <= 255 &&
                         id.n >= 0 && id.n <= 255;
     const uint32_t wanted = idFits ? packedId(id.c, id.h, id.r, id.n) : 0;
+    // A run looks up a track's sectors one after another: the record after
+    // the one found last is tried first. It is the first with its ID when
+    // the records before it all have IDs of their own; every record before
+    // the last one remembered lets the walk go on.
+    const uint32_t next = lastFound_ + 1;
+    if (trace == nullptr && idFits && next < walkedCount_ && next < distinctIds_ && walked_[next].id == wanted &&
+        walked_[next].end != walkEndsBefore) {
+        lastFound_ = next;
+        place = {walked_[next].header + recordHeaderSize, walked_[next].length};
+        return true;
+    }
     uint32_t i = 0;
     for (; i < walkedCount_; ++i) {
         const WalkedRecord& record = walked_[i];
@@ -113,6 +124,7 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
         if (record.end == walkEndsBefore)
             return false;
         if (idFits && record.id == wanted) {
+            lastFound_ = i;
             place = {record.header + recordHeaderSize, record.length};
             return true;
         }
@@ -130,11 +142,11 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
         const int32_t size = whole ? static_cast<int32_t>(readLe16(record + recordLengthOffset)) : 0;
         const WalkEnd end = count == 0 ? walkEndsBefore : i == count - 1 ? walkEndsAfter : walkGoesOn;
         if (i == walkedCount_ && walkedCount_ < walkMemory)
-            walked_[walkedCount_++] = {position, whole ? packedId(record[0], record[1], record[2], record[3]) : 0,
-                                       size, end};
+            remember({position, whole ? packedId(record[0], record[1], record[2], record[3]) : 0, size, end});
         if (end == walkEndsBefore)
             return false;
         if (matches(record, id.c, id.h, id.r, id.n)) {
+            lastFound_ = i;
             place = {position + recordHeaderSize, size};
             return true;
         }
@@ -142,6 +154,18 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
         if (end == walkEndsAfter)
             return false;
     }
+}
+
+void D88File::remember(const WalkedRecord& record)
+{
+    if (distinctIds_ == walkedCount_) {
+        bool seen = false;
+        for (uint32_t k = 0; k < walkedCount_ && !seen; ++k)
+            seen = walked_[k].id == record.id;
+        if (!seen)
+            ++distinctIds_;
+    }
+    walked_[walkedCount_++] = record;
 }
 
 int32_t D88File::readSector(int track, int c, int h, int r, int n, uint8_t* dest, int32_t maxLength)

@@ -163,6 +163,27 @@ TEST(WalkMemoryTest, LookupsInAnyOrderAnswerAsAFreshReader)
     }
 }
 
+TEST(WalkMemoryTest, EveryLookupAfterEveryOtherAnswersAsAFreshReader)
+{
+    // With the whole track remembered, a lookup after another one of the
+    // same track: where the record after the last one found is tried first,
+    // an earlier record with the same ID, or a count of 0, must still win.
+    const Bytes bytes = d88::build(oddTracks());
+    for (int track = 0; track < 8; ++track)
+        for (int first = 0; first <= 8; ++first)
+            for (int second = 0; second <= 8; ++second) {
+                D88File disk;
+                disk.openBytes(bytes.data(), bytes.size());
+                disk.selectImage(0);
+                find(disk, {track, track / 2, track % 2, 101, 1});
+                find(disk, {track, track / 2, track % 2, first, 1});
+                const Lookup at{track, track / 2, track % 2, second, 1};
+                Answer fresh = askFresh(bytes, 0, at);
+                fresh.headers.clear();
+                ASSERT_EQ(find(disk, at), fresh) << "track " << track << ", sector " << first << " then " << second;
+            }
+}
+
 TEST(WalkMemoryTest, AFileReaderRemembersAsTheBytesReaderDoes)
 {
     const Bytes bytes = d88::build(oddTracks());

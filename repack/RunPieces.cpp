@@ -10,6 +10,7 @@ namespace {
 
 struct Tracer {
     int32_t offset;  // the run's bytes before it are not the file's
+    bool headers;    // whether the headers are wanted
     std::vector<Piece> pieces;
 
     // Each sector of a run is looked up by a walk from its track's first
@@ -27,6 +28,8 @@ struct Tracer {
     static void header(void* context, int64_t position)
     {
         Tracer& tracer = *static_cast<Tracer*>(context);
+        if (!tracer.headers)
+            return;
         if (tracer.walkStarts) {
             tracer.walkStarts = false;
             tracer.walk = 0;
@@ -53,14 +56,14 @@ struct Tracer {
 
 }  // namespace
 
-std::vector<Piece> trace(D88File& image, const titledisk::FileRun& run)
+std::vector<Piece> trace(D88File& image, const titledisk::FileRun& run, Pieces which)
 {
-    Tracer tracer{run.offset, {}, {}};
+    Tracer tracer{run.offset, which == Pieces::all, {}, {}};
     const int32_t end = titledisk::extractionEnd(run.offset, run.size);
     if (end < 0)
         return {};
     // About a header and a piece of data for each 256-byte sector.
-    tracer.pieces.reserve(2 * static_cast<size_t>(end / titledisk::sectorSize) + 8);
+    tracer.pieces.reserve((tracer.headers ? 2 : 1) * static_cast<size_t>(end / titledisk::sectorSize) + 8);
     titledisk::traceRun(image, run, end, {Tracer::header, Tracer::data, &tracer});
     return tracer.pieces;
 }

@@ -19,9 +19,12 @@ struct Piece {
     int32_t fileIndex;
 };
 
+enum class Pieces { all, dataOnly };
+
 // The pieces of the run as d88extract reads the file (of the image
-// selected), each header once however many walks pass it.
-std::vector<Piece> trace(D88File& image, const titledisk::FileRun& run);
+// selected), each header once however many walks pass it; with dataOnly
+// the bytes taken alone.
+std::vector<Piece> trace(D88File& image, const titledisk::FileRun& run, Pieces which = Pieces::all);
 
 }  // namespace repack
 

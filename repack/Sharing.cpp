@@ -81,9 +81,7 @@ private:
         for (size_t w = 0; w < plan_.writes.size(); ++w) {
             const Write& write = plan_.writes[w];
             image_.selectImage(write.image);
-            for (const Piece& piece : trace(image_, write.run)) {
-                if (piece.fileIndex < 0)
-                    continue;
+            for (const Piece& piece : trace(image_, write.run, Pieces::dataOnly)) {
                 // Only the bytes that take another value count.
                 const uint8_t* now = bytes_ + piece.position;
                 const uint8_t* wanted = write.bytes.data() + piece.fileIndex;

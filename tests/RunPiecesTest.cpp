@@ -1,7 +1,8 @@
 // What a file's lookups look at: every record header its walks pass, each
-// once however many walks pass it, and the bytes it takes, exactly as the
-// reader's own trace reports them, also where tracks start inside other
-// tracks and records run into each other.
+// once however many walks pass it, and the bytes it takes (alone where only
+// those are asked for), exactly as the reader's own trace reports them,
+// also where tracks start inside other tracks and records run into each
+// other.
 #include "D88Builder.h"
 #include "D88File.h"
 #include "RunPieces.h"
@@ -122,6 +123,11 @@ TEST_P(RunPiecesTest, EveryHeaderOnceAndTheDataAsTraced)
                             wanted.emplace_back(position + skip, length - skip, runOffset + skip - offset);
                     }
                     EXPECT_EQ(data, wanted);
+                    image.selectImage(i);
+                    std::vector<std::tuple<int64_t, int32_t, int32_t>> dataOnly;
+                    for (const repack::Piece& piece : repack::trace(image, run, repack::Pieces::dataOnly))
+                        dataOnly.emplace_back(piece.position, piece.length, piece.fileIndex);
+                    EXPECT_EQ(dataOnly, wanted);
                 }
     }
     EXPECT_GT(passedAgain, 0u);

@@ -90,7 +90,10 @@ public:
     // What a run read looks at, over bytes in memory: the position of every
     // record header it walks through (16 bytes, fewer at the end of the
     // bytes) and, for every sector it copies from, where that data lies and
-    // where in the run it lands. Returns what readSectors would.
+    // where in the run it lands. Returns what readSectors would. Each
+    // lookup walks its track from the first record, but a header the run
+    // has reported on the walk it is on is not reported again (a walk the
+    // run comes back to after another one is reported anew).
     struct RunTrace {
         void (*header)(void* context, int64_t position);
         void (*data)(void* context, int64_t position, int32_t length, int32_t runOffset);
@@ -191,6 +194,10 @@ private:
     uint32_t distinctIds_ = 0;    // the first walked_ whose IDs differ from each other's
     uint32_t lastFound_ = ~0u;    // the walked_ found last; ~0: none
     int64_t walkStart_ = -1;      // the track start of walked_; -1: none
+    // Within one traced run: the first records of the walk from
+    // reportedStart_ whose headers the trace has had.
+    int64_t reportedStart_ = -1;
+    uint32_t reportedCount_ = 0;
 };
 
 #endif

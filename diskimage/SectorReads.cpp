@@ -116,11 +116,21 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
         place = {walked_[next].header + recordHeaderSize, walked_[next].length};
         return true;
     }
+    // The headers this walk passes that the run's trace has not had yet.
+    if (trace != nullptr && reportedStart_ != walkStart_) {
+        reportedStart_ = walkStart_;
+        reportedCount_ = 0;
+    }
+    const auto report = [&](uint32_t index, int64_t at) {
+        if (trace != nullptr && index >= reportedCount_) {
+            trace->header(trace->context, at);
+            reportedCount_ = index + 1;
+        }
+    };
     uint32_t i = 0;
     for (; i < walkedCount_; ++i) {
         const WalkedRecord& record = walked_[i];
-        if (trace != nullptr)
-            trace->header(trace->context, record.header);
+        report(i, record.header);
         if (record.end == walkEndsBefore)
             return false;
         if (idFits && record.id == wanted) {
@@ -134,8 +144,7 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
     }
     // The sector count is taken afresh from each record header.
     for (;; ++i) {
-        if (trace != nullptr)
-            trace->header(trace->context, position);
+        report(i, position);
         uint8_t record[recordHeaderSize];
         const bool whole = readAt(position, record, recordHeaderSize) == recordHeaderSize;
         const uint32_t count = whole ? readLe16(record + recordCountOffset) : 0;
@@ -202,6 +211,7 @@ int32_t D88File::runSectors(SectorId start, uint8_t* dest, int32_t length, const
         return 0;
     int32_t chunk = 128 << start.n;
     int32_t total = 0;
+    reportedStart_ = -1;
     // A sector only counts when its ID matched, and IDs are bytes and track
     // indexes stay below 164, so the run's counters stay small.
     for (SectorId id = start; total < length; id = nextInRun(id)) {

@@ -75,7 +75,19 @@ Bytes oddCounts()
     return d88::build(image);
 }
 
-const Case cases[] = {{"SampleSet", sampleSet}, {"Overlapping", overlapping}, {"OddCounts", oddCounts}};
+// Track index 3 listed at the offset of track index 1: a run through
+// track indexes 1, 2 and 3 walks track index 1's records a second time.
+Bytes tracksSharingAnOffset()
+{
+    d88::Image image = d88::titleImage(d88::randomDisk(5, {12000, 3000}, 4));
+    image.trackOffsets[3] = d88::trackOffset(image, 1);
+    return d88::build(image);
+}
+
+const Case cases[] = {{"SampleSet", sampleSet},
+                      {"Overlapping", overlapping},
+                      {"OddCounts", oddCounts},
+                      {"TracksSharingAnOffset", tracksSharingAnOffset}};
 
 void PrintTo(const Case& c, std::ostream* out)
 {
@@ -91,7 +103,7 @@ TEST_P(RunPiecesTest, EveryHeaderOnceAndTheDataAsTraced)
     const Bytes bytes = GetParam().bytes();
     D88File image;
     image.openBytes(bytes.data(), bytes.size());
-    size_t passedAgain = 0;  // headers the walks pass more than once
+    size_t passedAgain = 0;  // headers the reader's trace reports more than once
     for (int i = 0; i < image.imageCount(); ++i) {
         for (int track = 0; track < 6; ++track)
             for (int r = 1; r <= 18; ++r)
@@ -130,7 +142,9 @@ TEST_P(RunPiecesTest, EveryHeaderOnceAndTheDataAsTraced)
                     EXPECT_EQ(dataOnly, wanted);
                 }
     }
-    EXPECT_GT(passedAgain, 0u);
+    if (std::string(GetParam().name) == "TracksSharingAnOffset") {
+        EXPECT_GT(passedAgain, 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, RunPiecesTest, ::testing::ValuesIn(cases),

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <vector>
 
 using d88::Bytes;
@@ -181,6 +182,40 @@ TEST(WalkMemoryTest, EveryLookupAfterEveryOtherAnswersAsAFreshReader)
                 Answer fresh = askFresh(bytes, 0, at);
                 fresh.headers.clear();
                 ASSERT_EQ(find(disk, at), fresh) << "track " << track << ", sector " << first << " then " << second;
+            }
+}
+
+TEST(WalkMemoryTest, ARunsTraceHasEveryHeaderItsLookupsPassOnce)
+{
+    // Each lookup of a run walks its track from the first record; the run's
+    // trace has each header those walks pass once, and the data of each
+    // sector found.
+    const Bytes bytes = d88::build(oddTracks());
+    for (int track = 0; track < 8; ++track)
+        for (const int r : {1, 3})
+            for (const int32_t length : {3 * 256, 30 * 256}) {
+                SCOPED_TRACE(testing::Message() << "track " << track << ", sector " << r << ", " << length);
+                D88File disk;
+                disk.openBytes(bytes.data(), bytes.size());
+                disk.selectImage(0);
+                disk.setSectorRange(1, 16);
+                std::vector<int64_t> reported;
+                const D88File::RunTrace trace{
+                    [](void* context, int64_t at) { static_cast<std::vector<int64_t>*>(context)->push_back(at); },
+                    [](void*, int64_t, int32_t, int32_t) {}, &reported};
+                disk.traceSectors({track, track / 2, track % 2, r, 1}, length, trace);
+                // The lookups one by one, each by a reader just opened.
+                std::set<int64_t> passed;
+                D88File::SectorId id{track, track / 2, track % 2, r, 1};
+                for (int32_t total = 0; total < length; total += 256, id = disk.nextInRun(id)) {
+                    const Lookup at{id.track, id.c, id.h, id.r, id.n};
+                    const Answer fresh = askFresh(bytes, 0, at);
+                    passed.insert(fresh.headers.begin(), fresh.headers.end());
+                    if (!fresh.found || fresh.length < 256)
+                        break;
+                }
+                EXPECT_EQ(std::set<int64_t>(reported.begin(), reported.end()), passed);
+                EXPECT_EQ(reported.size(), passed.size()) << "a header reported twice";
             }
 }
 

@@ -187,12 +187,14 @@ private:
         walkedCount_ = 0;
         distinctIds_ = 0;
         lastFound_ = ~0u;
+        rememberedIds_ = 0;
     }
     void remember(const WalkedRecord& record);
     WalkedRecord walked_[walkMemory] = {};
     uint32_t walkedCount_ = 0;
     uint32_t distinctIds_ = 0;    // the first walked_ whose IDs differ from each other's
     uint32_t lastFound_ = ~0u;    // the walked_ found last; ~0: none
+    uint64_t rememberedIds_ = 0;  // a bit for the ID of each walked_ (see idBit)
     int64_t walkStart_ = -1;      // the track start of walked_; -1: none
     // Within one traced run: the first records of the walk from
     // reportedStart_ whose headers the trace has had.

@@ -20,6 +20,13 @@ bool matches(const uint8_t* record, int c, int h, int r, int n)
     return record[0] == c && record[1] == h && record[2] == r && record[3] == n;
 }
 
+// One bit of 64 for an ID: where an ID's bit is not among those of the
+// records remembered, none of them has it.
+uint64_t idBit(uint32_t id)
+{
+    return uint64_t{1} << ((id * 0x9E3779B1u) >> 26);
+}
+
 // A sector ID of four bytes as one value (each of c, h, r, n in 0..255).
 uint32_t packedId(int c, int h, int r, int n)
 {
@@ -128,6 +135,18 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
         }
     };
     uint32_t i = 0;
+    if (walkedCount_ > 0 && !(idFits && (rememberedIds_ & idBit(wanted)) != 0)) {
+        // No record remembered has the ID: the walk passes them all at once
+        // (only the last one can end it) and goes on after them.
+        if (trace != nullptr)
+            for (uint32_t k = reportedCount_; k < walkedCount_; ++k)
+                report(k, walked_[k].header);
+        const WalkedRecord& last = walked_[walkedCount_ - 1];
+        if (last.end != walkGoesOn)
+            return false;
+        i = walkedCount_;
+        position = last.header + recordHeaderSize + last.length;
+    }
     for (; i < walkedCount_; ++i) {
         const WalkedRecord& record = walked_[i];
         report(i, record.header);
@@ -167,6 +186,7 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
 
 void D88File::remember(const WalkedRecord& record)
 {
+    rememberedIds_ |= idBit(record.id);
     if (distinctIds_ == walkedCount_) {
         bool seen = false;
         for (uint32_t k = 0; k < walkedCount_ && !seen; ++k)

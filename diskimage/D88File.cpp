@@ -94,7 +94,7 @@ void D88File::close()
     copyStart_ = -1;
     copyLength_ = 0;
     copyReachesEnd_ = false;
-    forgetWalk();
+    forgetWalks();
 }
 
 bool D88File::selectImage(int index)

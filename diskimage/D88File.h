@@ -166,14 +166,17 @@ private:
     int32_t copyLength_ = 0;
     bool copyReachesEnd_ = false; // the file ends at copyStart_ + copyLength_
 
-    // The records the last walk of a track passed, from its first on: a run
-    // looks up sector after sector of the same track, and each lookup walks
-    // from the first record again, so the headers already passed are not
-    // read and decoded anew. A walk depends on nothing but the bytes from
-    // the track's start, so this holds until other bytes are opened; a
-    // sector write never lands on a header of the walk that found the
-    // sector (see walkRun), and any other walk replaces this one.
-    static constexpr int walkMemory = 64;
+    // The records the last walks of a few tracks passed, from their first
+    // on: a run looks up sector after sector of the same track, and each
+    // lookup walks from the first record again, so the headers already
+    // passed are not read and decoded anew; a file's tracks are often walked
+    // again soon (a file traced, then read; a write checked, then made). A
+    // walk depends on nothing but the bytes from the track's start, so this
+    // holds until other bytes are opened; a sector write never lands on a
+    // header of the walk that found the sector (see walkRun), and forgets
+    // the other walks.
+    static constexpr int walkMemory = 64;      // records of each walk
+    static constexpr int walksRemembered = 4;
     enum WalkEnd : uint8_t { walkGoesOn, walkEndsAfter, walkEndsBefore };
     struct WalkedRecord {
         int64_t header;  // where its header starts
@@ -181,21 +184,29 @@ private:
         int32_t length;  // its data length
         WalkEnd end;     // after: its count ends the walk; before: no whole header or a count of 0
     };
-    void forgetWalk()
-    {
-        walkStart_ = -1;
-        walkedCount_ = 0;
-        distinctIds_ = 0;
-        lastFound_ = ~0u;
-        rememberedIds_ = 0;
-    }
-    void remember(const WalkedRecord& record);
-    WalkedRecord walked_[walkMemory] = {};
-    uint32_t walkedCount_ = 0;
-    uint32_t distinctIds_ = 0;    // the first walked_ whose IDs differ from each other's
-    uint32_t lastFound_ = ~0u;    // the walked_ found last; ~0: none
-    uint64_t rememberedIds_ = 0;  // a bit for the ID of each walked_ (see idBit)
-    int64_t walkStart_ = -1;      // the track start of walked_; -1: none
+    struct Walk {
+        int64_t start = -1;          // the track start; -1: none
+        uint32_t count = 0;          // of records
+        uint32_t distinctIds = 0;    // the first records, whose IDs differ from each other's
+        uint32_t lastFound = ~0u;    // the record found last; ~0: none
+        uint64_t ids = 0;            // a bit for the ID of each record (see idBit)
+        uint32_t lastUse = 0;
+        WalkedRecord records[walkMemory] = {};
+
+        void forget()
+        {
+            start = -1;
+            count = distinctIds = 0;
+            lastFound = ~0u;
+            ids = 0;
+        }
+        void remember(const WalkedRecord& record);
+    };
+    Walk& walkFrom(int64_t start);
+    void forgetWalks(const Walk* but = nullptr);
+    Walk walks_[walksRemembered];
+    Walk* lastWalk_ = nullptr;  // the walk of the last lookup
+    uint32_t walkUses_ = 0;
     // Within one traced run: the first records of the walk from
     // reportedStart_ whose headers the trace has had.
     int64_t reportedStart_ = -1;

@@ -98,15 +98,41 @@ bool D88File::findSector(int track, int c, int h, int r, int n, SectorPlace& pla
     return findRecord({track, c, h, r, n}, place, nullptr);
 }
 
+D88File::Walk& D88File::walkFrom(int64_t start)
+{
+    Walk* oldest = &walks_[0];
+    for (Walk& walk : walks_) {
+        if (walk.start == start) {
+            oldest = &walk;
+            break;
+        }
+        if (walk.lastUse < oldest->lastUse)
+            oldest = &walk;
+    }
+    if (oldest->start != start) {
+        oldest->forget();
+        oldest->start = start;
+    }
+    oldest->lastUse = ++walkUses_;
+    lastWalk_ = oldest;
+    return *oldest;
+}
+
+void D88File::forgetWalks(const Walk* but)
+{
+    for (Walk& walk : walks_)
+        if (&walk != but)
+            walk.forget();
+    if (but == nullptr)
+        lastWalk_ = nullptr;
+}
+
 bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace* trace)
 {
     int64_t position = 0;
     if (!trackStart(id.track, position))
         return false;
-    if (position != walkStart_) {
-        forgetWalk();
-        walkStart_ = position;
-    }
+    Walk& walk = walkFrom(position);
     // IDs are bytes: one outside 0..255 matches no record, yet the walk
     // still passes the records.
     const bool idFits = id.c >= 0 && id.c <= 255 && id.h >= 0 && id.h <= 255 && id.r >= 0 && id.r <= 255 &&
@@ -116,16 +142,16 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
     // the one found last is tried first. It is the first with its ID when
     // the records before it all have IDs of their own; every record before
     // the last one remembered lets the walk go on.
-    const uint32_t next = lastFound_ + 1;
-    if (trace == nullptr && idFits && next < walkedCount_ && next < distinctIds_ && walked_[next].id == wanted &&
-        walked_[next].end != walkEndsBefore) {
-        lastFound_ = next;
-        place = {walked_[next].header + recordHeaderSize, walked_[next].length};
+    const uint32_t next = walk.lastFound + 1;
+    if (trace == nullptr && idFits && next < walk.count && next < walk.distinctIds &&
+        walk.records[next].id == wanted && walk.records[next].end != walkEndsBefore) {
+        walk.lastFound = next;
+        place = {walk.records[next].header + recordHeaderSize, walk.records[next].length};
         return true;
     }
     // The headers this walk passes that the run's trace has not had yet.
-    if (trace != nullptr && reportedStart_ != walkStart_) {
-        reportedStart_ = walkStart_;
+    if (trace != nullptr && reportedStart_ != walk.start) {
+        reportedStart_ = walk.start;
         reportedCount_ = 0;
     }
     const auto report = [&](uint32_t index, int64_t at) {
@@ -135,25 +161,25 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
         }
     };
     uint32_t i = 0;
-    if (walkedCount_ > 0 && !(idFits && (rememberedIds_ & idBit(wanted)) != 0)) {
+    if (walk.count > 0 && !(idFits && (walk.ids & idBit(wanted)) != 0)) {
         // No record remembered has the ID: the walk passes them all at once
         // (only the last one can end it) and goes on after them.
         if (trace != nullptr)
-            for (uint32_t k = reportedCount_; k < walkedCount_; ++k)
-                report(k, walked_[k].header);
-        const WalkedRecord& last = walked_[walkedCount_ - 1];
+            for (uint32_t k = reportedCount_; k < walk.count; ++k)
+                report(k, walk.records[k].header);
+        const WalkedRecord& last = walk.records[walk.count - 1];
         if (last.end != walkGoesOn)
             return false;
-        i = walkedCount_;
+        i = walk.count;
         position = last.header + recordHeaderSize + last.length;
     }
-    for (; i < walkedCount_; ++i) {
-        const WalkedRecord& record = walked_[i];
+    for (; i < walk.count; ++i) {
+        const WalkedRecord& record = walk.records[i];
         report(i, record.header);
         if (record.end == walkEndsBefore)
             return false;
         if (idFits && record.id == wanted) {
-            lastFound_ = i;
+            walk.lastFound = i;
             place = {record.header + recordHeaderSize, record.length};
             return true;
         }
@@ -164,17 +190,20 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
     // The sector count is taken afresh from each record header.
     for (;; ++i) {
         report(i, position);
-        uint8_t record[recordHeaderSize];
-        const bool whole = readAt(position, record, recordHeaderSize) == recordHeaderSize;
+        // Bytes in memory are read where they are; a file through readAt.
+        uint8_t copy[recordHeaderSize];
+        const bool inWindow = inMemory_ && position >= 0 && position + recordHeaderSize <= copyLength_;
+        const uint8_t* record = inWindow ? window_ + position : copy;
+        const bool whole = inWindow || readAt(position, copy, recordHeaderSize) == recordHeaderSize;
         const uint32_t count = whole ? readLe16(record + recordCountOffset) : 0;
         const int32_t size = whole ? static_cast<int32_t>(readLe16(record + recordLengthOffset)) : 0;
         const WalkEnd end = count == 0 ? walkEndsBefore : i == count - 1 ? walkEndsAfter : walkGoesOn;
-        if (i == walkedCount_ && walkedCount_ < walkMemory)
-            remember({position, whole ? packedId(record[0], record[1], record[2], record[3]) : 0, size, end});
+        if (i == walk.count && walk.count < walkMemory)
+            walk.remember({position, whole ? packedId(record[0], record[1], record[2], record[3]) : 0, size, end});
         if (end == walkEndsBefore)
             return false;
         if (matches(record, id.c, id.h, id.r, id.n)) {
-            lastFound_ = i;
+            walk.lastFound = i;
             place = {position + recordHeaderSize, size};
             return true;
         }
@@ -184,17 +213,19 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
     }
 }
 
-void D88File::remember(const WalkedRecord& record)
+void D88File::Walk::remember(const WalkedRecord& record)
 {
-    rememberedIds_ |= idBit(record.id);
-    if (distinctIds_ == walkedCount_) {
+    if (distinctIds == count) {
+        // Only where its bit is taken can an earlier record have the ID.
         bool seen = false;
-        for (uint32_t k = 0; k < walkedCount_ && !seen; ++k)
-            seen = walked_[k].id == record.id;
+        if ((ids & idBit(record.id)) != 0)
+            for (uint32_t k = 0; k < count && !seen; ++k)
+                seen = records[k].id == record.id;
         if (!seen)
-            ++distinctIds_;
+            ++distinctIds;
     }
-    walked_[walkedCount_++] = record;
+    ids |= idBit(record.id);
+    records[count++] = record;
 }
 
 int32_t D88File::readSector(int track, int c, int h, int r, int n, uint8_t* dest, int32_t maxLength)

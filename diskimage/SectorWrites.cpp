@@ -43,11 +43,13 @@ bool D88File::walkRun(SectorId start, int32_t offset, const uint8_t* src, int32_
             return false;
         }
         const int32_t part = length - done < chunk - skip ? length - done : chunk - skip;
-        // The walk remembered is the one that just found this sector, and
-        // none of its headers lies in the sector's data: each header starts
-        // where the data before it ends. So it still holds after the write.
-        if (write && part > 0)
+        // None of the headers of the walk that just found this sector lies
+        // in its data (each starts where the data before it ends), so that
+        // walk still holds after the write; another one may not.
+        if (write && part > 0) {
             std::memcpy(writable_ + place.fileOffset + skip, src + done, static_cast<size_t>(part));
+            forgetWalks(lastWalk_);
+        }
         done += part;
         skip = 0;
         id = nextInRun(id);

@@ -3,6 +3,7 @@
 #include "D88File.h"
 
 #include <map>
+#include <memory>
 
 namespace repack {
 
@@ -109,6 +110,17 @@ std::set<std::string> changedFiles(D88File& image, const std::vector<Disk>& disk
         changed.insert(name);
     }
     return changed;
+}
+
+std::function<bool(const std::string& name, const Bytes& bytes)> sameAsExtracted(D88File& image,
+                                                                                 const std::vector<Disk>& disks)
+{
+    auto listers = std::make_shared<const std::map<std::string, Lister>>(findListers(disks));
+    auto comparer = std::make_shared<Comparer>(image);
+    return [listers, comparer](const std::string& name, const Bytes& bytes) {
+        const auto found = listers->find(name);
+        return found != listers->end() && comparer->same(found->second, bytes);
+    };
 }
 
 }  // namespace repack

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 namespace repack {
 
@@ -33,8 +34,9 @@ bool readBytes(const std::string& path, Bytes& bytes, std::string& reason)
     return platform::readFile(path.c_str(), buffer, sizeof buffer, bytes, reason);
 }
 
-bool readFolder(const char* folder, HandedFiles& files, int& ignored)
+bool readFolder(const char* folder, HandedFiles& files, int& ignored, const KeepFile& keep, int* dropped)
 {
+    Bytes declined;  // the bytes of a file that keep may decline, in memory that is used again
     std::error_code error;
     fs::directory_iterator it(fs::path(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
@@ -47,10 +49,15 @@ bool readFolder(const char* folder, HandedFiles& files, int& ignored)
             continue;
         }
         std::string reason;
-        if (!readBytes(it->path().string(), files[name], reason)) {
+        Bytes& bytes = keep ? declined : files[name];
+        if (!readBytes(it->path().string(), bytes, reason)) {
             std::fprintf(stderr, "d88repack: cannot read %s: %s\n", it->path().string().c_str(), reason.c_str());
             return false;
         }
+        if (keep && keep(name, bytes))
+            files[name] = std::move(bytes);
+        else if (keep && dropped != nullptr)
+            ++*dropped;
     }
     if (error) {
         std::fprintf(stderr, "d88repack: cannot read the folder %s: %s\n", folder, error.message().c_str());

@@ -4,6 +4,7 @@
 #define D88EXTRACT_REPACK_HANDEDFILES_H
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,10 +25,15 @@ bool isTitleFileName(const std::string& name);
 // encoding (the ANSI code page on Windows).
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason);
 
+// Decides, once a file is read, whether to keep its bytes.
+using KeepFile = std::function<bool(const std::string& name, const Bytes& bytes)>;
+
 // The files of folder that d88extract could have written, and how many other
 // names it holds. A file that cannot be read is named on standard error,
-// with the reason.
-bool readFolder(const char* folder, HandedFiles& files, int& ignored);
+// with the reason. With keep, a file it declines is left out of files and
+// only counted in dropped.
+bool readFolder(const char* folder, HandedFiles& files, int& ignored, const KeepFile& keep = nullptr,
+                int* dropped = nullptr);
 
 }  // namespace repack
 

@@ -39,7 +39,7 @@ Outcome repackBytes(uint8_t* bytes, size_t size, const HandedFiles& handed, cons
         outcome.status = refused;
         return outcome;
     }
-    outcome.out = summary(plan, handed.size(), names);
+    outcome.out = summary(plan, handed.size() + static_cast<size_t>(names.unchanged), names);
     const std::string problem = !writePlan(image, plan) ? "a planned write could not be made"
                                 : !plan.changesBytes   ? ""
                                                        : checkRepack(image, plan);

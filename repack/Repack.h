@@ -19,6 +19,7 @@ struct Names {
     std::string in;      // IN, as the command line gave it
     std::string folder;  // the folder the files came from
     int ignored = 0;     // other names found there
+    int unchanged = 0;   // files read there as d88extract writes them, and left out of the handed files
 };
 
 struct Outcome {

@@ -1,5 +1,8 @@
 #include "RepackRun.h"
 
+#include "Changed.h"
+#include "D88File.h"
+#include "Disks.h"
 #include "HandedFiles.h"
 #include "Platform.h"
 #include "Repack.h"
@@ -179,9 +182,22 @@ int repackOver(int argc, const char* const* argv)
     if (!canCreateBeside(args.out))
         return failed;
     repack::HandedFiles handed;
-    repack::Names names{args.in, args.folder, 0};
-    if (!repack::readFolder(args.folder, handed, names.ignored))
-        return failed;
+    repack::Names names{args.in, args.folder, 0, 0};
+    {
+        // A file handed back as d88extract writes it changes nothing: each is
+        // compared as it is read, and only the others are kept. Most files
+        // of a repack are such; keeping them all would take memory the size
+        // of FOLDER.
+        D88File view;
+        view.openBytes(inBytes.data(), inBytes.size());
+        const std::vector<repack::Disk> disks = repack::readDisks(view);
+        const auto same = repack::sameAsExtracted(view, disks);
+        const auto changes = [&same](const std::string& name, const repack::Bytes& bytes) {
+            return !same(name, bytes);
+        };
+        if (!repack::readFolder(args.folder, handed, names.ignored, changes, &names.unchanged))
+            return failed;
+    }
 
     // IN's bytes become OUT's in place.
     const repack::Outcome outcome = repack::repackBytes(inBytes.data(), inBytes.size(), handed, args.options, names);

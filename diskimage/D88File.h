@@ -159,8 +159,9 @@ private:
     // Every read walks its track from the first record. The walks run over
     // a window of the bytes: for a file, this copy of them, loaded with one
     // read when a call needs a track it does not hold; in memory, all of
-    // them.
-    uint8_t trackCopy_[trackCopyCapacity] = {};
+    // them. Nothing reads the copy beyond copyLength_, so it is not cleared
+    // first (64 KiB for every reader made, even over bytes in memory).
+    uint8_t trackCopy_[trackCopyCapacity];
     const uint8_t* window_ = trackCopy_;
     int64_t copyStart_ = -1;      // file offset of window_[0]; -1: no window
     int32_t copyLength_ = 0;
@@ -191,7 +192,7 @@ private:
         uint32_t lastFound = ~0u;    // the record found last; ~0: none
         uint64_t ids = 0;            // a bit for the ID of each record (see idBit)
         uint32_t lastUse = 0;
-        WalkedRecord records[walkMemory] = {};
+        WalkedRecord records[walkMemory];  // the first count hold records
 
         void forget()
         {

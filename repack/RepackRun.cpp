@@ -143,6 +143,21 @@ int writeSafely(const uint8_t* bytes, size_t size, const Arguments& args)
     return failed;
 }
 
+// The files of folder that change something in IN. A file handed back as
+// d88extract writes it changes nothing: each is compared as it is read and
+// only the others are kept, the rest counted in names. Most files of a
+// repack are such; keeping them all would take memory the size of folder.
+bool readFilesThatChange(platform::FileBytes& in, const char* folder, repack::HandedFiles& handed,
+                         repack::Names& names)
+{
+    D88File view;
+    view.openBytes(in.data(), in.size());
+    const std::vector<repack::Disk> disks = repack::readDisks(view);
+    const auto same = repack::sameAsExtracted(view, disks);
+    const auto changes = [&same](const std::string& name, const repack::Bytes& bytes) { return !same(name, bytes); };
+    return repack::readFolder(folder, handed, names.ignored, changes, &names.unchanged);
+}
+
 int repackOver(int argc, const char* const* argv)
 {
     Arguments args;
@@ -183,21 +198,8 @@ int repackOver(int argc, const char* const* argv)
         return failed;
     repack::HandedFiles handed;
     repack::Names names{args.in, args.folder, 0, 0};
-    {
-        // A file handed back as d88extract writes it changes nothing: each is
-        // compared as it is read, and only the others are kept. Most files
-        // of a repack are such; keeping them all would take memory the size
-        // of FOLDER.
-        D88File view;
-        view.openBytes(inBytes.data(), inBytes.size());
-        const std::vector<repack::Disk> disks = repack::readDisks(view);
-        const auto same = repack::sameAsExtracted(view, disks);
-        const auto changes = [&same](const std::string& name, const repack::Bytes& bytes) {
-            return !same(name, bytes);
-        };
-        if (!repack::readFolder(args.folder, handed, names.ignored, changes, &names.unchanged))
-            return failed;
-    }
+    if (!readFilesThatChange(inBytes, args.folder, handed, names))
+        return failed;
 
     // IN's bytes become OUT's in place.
     const repack::Outcome outcome = repack::repackBytes(inBytes.data(), inBytes.size(), handed, args.options, names);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,9 +34,30 @@ double timed(const std::vector<std::string>& argv, const std::filesystem::path& 
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+namespace {
+
+// A folder in memory (tmpfs) would leave out the disk's own costs, fsync
+// above all.
+bool inMemory(const std::filesystem::path& folder)
+{
+    constexpr long tmpfsMagic = 0x01021994;
+    struct statfs info {};
+    return statfs(folder.c_str(), &info) == 0 && static_cast<long>(info.f_type) == tmpfsMagic;
+}
+
+}  // namespace
+
 std::filesystem::path scratchFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "d88bench.XXXXXX").string();
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    if (inMemory(base))
+        base = std::filesystem::current_path();
+    if (inMemory(base)) {
+        std::fprintf(stderr, "d88bench: %s and the working folder are in memory (tmpfs); run from a folder on disk\n",
+                     std::filesystem::temp_directory_path().c_str());
+        std::exit(1);
+    }
+    std::string pattern = (base / "d88bench.XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("mkdtemp");
         std::exit(1);

@@ -14,8 +14,9 @@ double timed(const std::vector<std::string>& argv, const std::filesystem::path& 
 
 double median(std::vector<double> values);
 
-// A new private folder under the system's temporary folder; exits the
-// benchmark if none can be made.
+// A new private folder under the system's temporary folder, or under the
+// working folder when that one is in memory (tmpfs): the benchmarks time
+// writes to a disk. Exits the benchmark if none can be made.
 std::filesystem::path scratchFolder();
 
 // Peak resident memory of argv in KiB, measured by d88bench_floor --peak-rss

@@ -112,6 +112,7 @@ void D88File::close()
     copyStart_ = -1;
     copyLength_ = 0;
     copyReachesEnd_ = false;
+    forgetWalks();
 }
 
 bool D88File::selectImage(int index)

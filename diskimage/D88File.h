@@ -91,7 +91,10 @@ public:
     // What a run read looks at, over bytes in memory: the position of every
     // record header it walks through (16 bytes, fewer at the end of the
     // bytes) and, for every sector it copies from, where that data lies and
-    // where in the run it lands. Returns what readSectors would.
+    // where in the run it lands. Returns what readSectors would. Each
+    // lookup walks its track from the first record, but a header the run
+    // has reported on the walk it is on is not reported again (a walk the
+    // run comes back to after another one is reported anew).
     struct RunTrace {
         void (*header)(void* context, int64_t position);
         void (*data)(void* context, int64_t position, int32_t length, int32_t runOffset);
@@ -157,12 +160,59 @@ private:
     // Every read walks its track from the first record. The walks run over
     // a window of the bytes: for a file, this copy of them, loaded with one
     // read when a call needs a track it does not hold; in memory, all of
-    // them.
-    uint8_t trackCopy_[trackCopyCapacity] = {};
+    // them. Nothing reads the copy beyond copyLength_, so it is not cleared
+    // first (64 KiB for every reader made, even over bytes in memory).
+    uint8_t trackCopy_[trackCopyCapacity];
     const uint8_t* window_ = trackCopy_;
     int64_t copyStart_ = -1;      // file offset of window_[0]; -1: no window
     int32_t copyLength_ = 0;
     bool copyReachesEnd_ = false; // the file ends at copyStart_ + copyLength_
+
+    // The records the last walks of a few tracks passed, from their first
+    // on: a run looks up sector after sector of the same track, and each
+    // lookup walks from the first record again, so the headers already
+    // passed are not read and decoded anew; a file's tracks are often walked
+    // again soon (a file traced, then read; a write checked, then made). A
+    // walk depends on nothing but the bytes from the track's start, so this
+    // holds until other bytes are opened; a sector write never lands on a
+    // header of the walk that found the sector (see walkRun), and forgets
+    // the other walks.
+    static constexpr int walkMemory = 64;      // records of each walk
+    static constexpr int walksRemembered = 4;
+    enum WalkEnd : uint8_t { walkGoesOn, walkEndsAfter, walkEndsBefore };
+    struct WalkedRecord {
+        int64_t header;  // where its header starts
+        uint32_t id;     // C, H, R and N, a byte each
+        int32_t length;  // its data length
+        WalkEnd end;     // after: its count ends the walk; before: no whole header or a count of 0
+    };
+    struct Walk {
+        int64_t start = -1;          // the track start; -1: none
+        uint32_t count = 0;          // of records
+        uint32_t distinctIds = 0;    // the first records, whose IDs differ from each other's
+        uint32_t lastFound = ~0u;    // the record found last; ~0: none
+        uint64_t ids = 0;            // a bit for the ID of each record (see idBit)
+        uint32_t lastUse = 0;
+        WalkedRecord records[walkMemory];  // the first count hold records
+
+        void forget()
+        {
+            start = -1;
+            count = distinctIds = 0;
+            lastFound = ~0u;
+            ids = 0;
+        }
+        void remember(const WalkedRecord& record);
+    };
+    Walk& walkFrom(int64_t start);
+    void forgetWalks(const Walk* but = nullptr);
+    Walk walks_[walksRemembered];
+    Walk* lastWalk_ = nullptr;  // the walk of the last lookup
+    uint32_t walkUses_ = 0;
+    // Within one traced run: the first records of the walk from
+    // reportedStart_ whose headers the trace has had.
+    int64_t reportedStart_ = -1;
+    uint32_t reportedCount_ = 0;
 };
 
 #endif

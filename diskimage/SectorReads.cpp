@@ -1,6 +1,7 @@
 // Sector reads of the current image. A track is a sequence of records, each
 // a 16-byte header (C, H, R, N, sector count, ..., data length) followed by
-// its data. Every read walks the track's records from the first one.
+// its data. Every read walks the track's records from the first one; the
+// records of the last track walked are remembered (see D88File.h).
 #include "D88File.h"
 
 #include "LittleEndian.h"
@@ -17,6 +18,20 @@ constexpr int maxSizeCode = 23;  // 128 << 23 is the largest positive 32-bit len
 bool matches(const uint8_t* record, int c, int h, int r, int n)
 {
     return record[0] == c && record[1] == h && record[2] == r && record[3] == n;
+}
+
+// One bit of 64 for an ID: where an ID's bit is not among those of the
+// records remembered, none of them has it.
+uint64_t idBit(uint32_t id)
+{
+    return uint64_t{1} << ((id * 0x9E3779B1u) >> 26);
+}
+
+// A sector ID of four bytes as one value (each of c, h, r, n in 0..255).
+uint32_t packedId(int c, int h, int r, int n)
+{
+    return static_cast<uint32_t>(c) | static_cast<uint32_t>(h) << 8 | static_cast<uint32_t>(r) << 16 |
+           static_cast<uint32_t>(n) << 24;
 }
 
 }  // namespace
@@ -83,31 +98,134 @@ bool D88File::findSector(int track, int c, int h, int r, int n, SectorPlace& pla
     return findRecord({track, c, h, r, n}, place, nullptr);
 }
 
+D88File::Walk& D88File::walkFrom(int64_t start)
+{
+    Walk* oldest = &walks_[0];
+    for (Walk& walk : walks_) {
+        if (walk.start == start) {
+            oldest = &walk;
+            break;
+        }
+        if (walk.lastUse < oldest->lastUse)
+            oldest = &walk;
+    }
+    if (oldest->start != start) {
+        oldest->forget();
+        oldest->start = start;
+    }
+    oldest->lastUse = ++walkUses_;
+    lastWalk_ = oldest;
+    return *oldest;
+}
+
+void D88File::forgetWalks(const Walk* but)
+{
+    for (Walk& walk : walks_)
+        if (&walk != but)
+            walk.forget();
+    if (but == nullptr)
+        lastWalk_ = nullptr;
+}
+
 bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace* trace)
 {
     int64_t position = 0;
     if (!trackStart(id.track, position))
         return false;
-    // The sector count is taken afresh from each record header.
-    for (uint32_t i = 0;; ++i) {
+    Walk& walk = walkFrom(position);
+    // IDs are bytes: one outside 0..255 matches no record, yet the walk
+    // still passes the records.
+    const bool idFits = id.c >= 0 && id.c <= 255 && id.h >= 0 && id.h <= 255 && id.r >= 0 && id.r <= 255 &&
+                        id.n >= 0 && id.n <= 255;
+    const uint32_t wanted = idFits ? packedId(id.c, id.h, id.r, id.n) : 0;
+    // A run looks up a track's sectors one after another: the record after
+    // the one found last is tried first. It is the first with its ID when
+    // the records before it all have IDs of their own; every record before
+    // the last one remembered lets the walk go on.
+    const uint32_t next = walk.lastFound + 1;
+    if (trace == nullptr && idFits && next < walk.count && next < walk.distinctIds &&
+        walk.records[next].id == wanted && walk.records[next].end != walkEndsBefore) {
+        walk.lastFound = next;
+        place = {walk.records[next].header + recordHeaderSize, walk.records[next].length};
+        return true;
+    }
+    // The headers this walk passes that the run's trace has not had yet.
+    if (trace != nullptr && reportedStart_ != walk.start) {
+        reportedStart_ = walk.start;
+        reportedCount_ = 0;
+    }
+    const auto report = [&](uint32_t index, int64_t at) {
+        if (trace != nullptr && index >= reportedCount_) {
+            trace->header(trace->context, at);
+            reportedCount_ = index + 1;
+        }
+    };
+    uint32_t i = 0;
+    if (walk.count > 0 && !(idFits && (walk.ids & idBit(wanted)) != 0)) {
+        // No record remembered has the ID: the walk passes them all at once
+        // (only the last one can end it) and goes on after them.
         if (trace != nullptr)
-            trace->header(trace->context, position);
-        uint8_t record[recordHeaderSize];
-        if (readAt(position, record, recordHeaderSize) != recordHeaderSize)
+            for (uint32_t k = reportedCount_; k < walk.count; ++k)
+                report(k, walk.records[k].header);
+        const WalkedRecord& last = walk.records[walk.count - 1];
+        if (last.end != walkGoesOn)
             return false;
-        position += recordHeaderSize;
-        const uint32_t count = readLe16(record + recordCountOffset);
-        const int32_t size = static_cast<int32_t>(readLe16(record + recordLengthOffset));
-        if (count == 0)
+        i = walk.count;
+        position = last.header + recordHeaderSize + last.length;
+    }
+    for (; i < walk.count; ++i) {
+        const WalkedRecord& record = walk.records[i];
+        report(i, record.header);
+        if (record.end == walkEndsBefore)
             return false;
-        if (matches(record, id.c, id.h, id.r, id.n)) {
-            place = {position, size};
+        if (idFits && record.id == wanted) {
+            walk.lastFound = i;
+            place = {record.header + recordHeaderSize, record.length};
             return true;
         }
-        position += size;
-        if (i == count - 1)
+        if (record.end == walkEndsAfter)
+            return false;
+        position = record.header + recordHeaderSize + record.length;
+    }
+    // The sector count is taken afresh from each record header.
+    for (;; ++i) {
+        report(i, position);
+        // Bytes in memory are read where they are; a file through readAt.
+        uint8_t copy[recordHeaderSize];
+        const bool inWindow = inMemory_ && position >= 0 && position + recordHeaderSize <= copyLength_;
+        const uint8_t* record = inWindow ? window_ + position : copy;
+        const bool whole = inWindow || readAt(position, copy, recordHeaderSize) == recordHeaderSize;
+        const uint32_t count = whole ? readLe16(record + recordCountOffset) : 0;
+        const int32_t size = whole ? static_cast<int32_t>(readLe16(record + recordLengthOffset)) : 0;
+        const WalkEnd end = count == 0 ? walkEndsBefore : i == count - 1 ? walkEndsAfter : walkGoesOn;
+        if (i == walk.count && walk.count < walkMemory)
+            walk.remember({position, whole ? packedId(record[0], record[1], record[2], record[3]) : 0, size, end});
+        if (end == walkEndsBefore)
+            return false;
+        if (matches(record, id.c, id.h, id.r, id.n)) {
+            walk.lastFound = i;
+            place = {position + recordHeaderSize, size};
+            return true;
+        }
+        position += recordHeaderSize + size;
+        if (end == walkEndsAfter)
             return false;
     }
+}
+
+void D88File::Walk::remember(const WalkedRecord& record)
+{
+    if (distinctIds == count) {
+        // Only where its bit is taken can an earlier record have the ID.
+        bool seen = false;
+        if ((ids & idBit(record.id)) != 0)
+            for (uint32_t k = 0; k < count && !seen; ++k)
+                seen = records[k].id == record.id;
+        if (!seen)
+            ++distinctIds;
+    }
+    ids |= idBit(record.id);
+    records[count++] = record;
 }
 
 int32_t D88File::readSector(int track, int c, int h, int r, int n, uint8_t* dest, int32_t maxLength)
@@ -144,6 +262,7 @@ int32_t D88File::runSectors(SectorId start, uint8_t* dest, int32_t length, const
         return 0;
     int32_t chunk = 128 << start.n;
     int32_t total = 0;
+    reportedStart_ = -1;
     // A sector only counts when its ID matched, and IDs are bytes and track
     // indexes stay below 164, so the run's counters stay small.
     for (SectorId id = start; total < length; id = nextInRun(id)) {

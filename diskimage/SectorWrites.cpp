@@ -43,8 +43,13 @@ bool D88File::walkRun(SectorId start, int32_t offset, const uint8_t* src, int32_
             return false;
         }
         const int32_t part = length - done < chunk - skip ? length - done : chunk - skip;
-        if (write && part > 0)
+        // None of the headers of the walk that just found this sector lies
+        // in its data (each starts where the data before it ends), so that
+        // walk still holds after the write; another one may not.
+        if (write && part > 0) {
             std::memcpy(writable_ + place.fileOffset + skip, src + done, static_cast<size_t>(part));
+            forgetWalks(lastWalk_);
+        }
         done += part;
         skip = 0;
         id = nextInRun(id);

@@ -191,7 +191,7 @@ Files edited(Files files, const uint8_t* data, size_t size)
 
 // An internal error is a finding; a repack that can be written must give
 // back every handed file as handed in.
-void checkOutcome(const repack::Outcome& outcome, const Files& handed)
+void checkOutcome(const repack::Outcome& outcome, const Bytes& image, const Files& handed)
 {
     if (outcome.status < repack::written || outcome.status > repack::internalError)
         finding("d88repack returned a status outside 0..3", "");
@@ -200,7 +200,7 @@ void checkOutcome(const repack::Outcome& outcome, const Files& handed)
     if (outcome.status != repack::written)
         return;
     D88File out;
-    out.openBytes(outcome.image.data(), outcome.image.size());
+    out.openBytes(image.data(), image.size());
     const Files roundTrip = viewedFiles(out);
     for (const auto& [name, bytes] : handed) {
         const auto found = roundTrip.find(name);
@@ -215,14 +215,14 @@ void repackAndCheck(const Files& extracted, const uint8_t* data, size_t size)
     const Files handed = edited(extracted, data, size);
     repack::Options options;
     options.grow = size > 0 && (data[size - 1] & 1) != 0;
-    // IN's copy goes into the storage of the last one: fresh storage of up
-    // to a few megabytes is new pages each time, and faulting them in costs
-    // more than the copy.
+    // IN's copy goes into the storage of the last one, and is patched there
+    // in place: fresh storage of up to a few megabytes is new pages each
+    // time, and faulting them in costs more than the copy.
     static Bytes storage;
     storage.assign(data, data + size);
-    repack::Outcome outcome = repack::repackBytes(std::move(storage), handed, options, {"IN.d88", "FOLDER", {}});
-    checkOutcome(outcome, handed);
-    storage = std::move(outcome.image);
+    const repack::Outcome outcome =
+        repack::repackBytes(storage.data(), storage.size(), handed, options, {"IN.d88", "FOLDER", {}});
+    checkOutcome(outcome, storage, handed);
 }
 
 // Memory-backed when the system has it: d88extract's run writes, and the

@@ -1,6 +1,7 @@
 #include "RepackCall.h"
 
 #include <sstream>
+#include <utility>
 
 namespace patch {
 
@@ -21,8 +22,14 @@ RepackResult repackInput(const D88Input& input, const repack::HandedFiles& hande
 {
     repack::Options options;
     options.grow = grow;
-    repack::Outcome outcome = repack::repackBytes(input.bytes, handed, options, {input.name, "the patch", {}});
-    RepackResult result{outcome.status, std::move(outcome.image), {}, {}};
+    // The repack patches a copy in place: the input stays as it is for the
+    // check of what the patch gives.
+    Bytes image = input.bytes;
+    const repack::Outcome outcome =
+        repack::repackBytes(image.data(), image.size(), handed, options, {input.name, "the patch", {}});
+    RepackResult result{outcome.status, {}, {}, {}};
+    if (outcome.status == repack::written)
+        result.image = std::move(image);
     // Its standard output: a line per disk that changes ("image 1, data disk
     // 1 (B): ..."), then lines about the handed files, which here are the
     // patch's own.

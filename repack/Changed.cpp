@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace repack {
 
@@ -65,11 +66,11 @@ public:
             selected_ = disk.image;
         }
         if (lister.index < 0)
-            return extract(image_, titledisk::soundDriverRun()).bytes == bytes;
+            return extractInPlace(image_, titledisk::soundDriverRun()).holds(bytes);
         const titledisk::FileEntry& entry = disk.files[static_cast<size_t>(lister.index)];
-        const Extracted now = extract(image_, titledisk::fileRun(entry));
+        const ExtractedView now = extractInPlace(image_, titledisk::fileRun(entry));
         // A file d88extract writes none of is handed back as an empty one.
-        return now.bytes ? *now.bytes == bytes : bytes.empty() && entry.length == 0;
+        return now.bytes ? now.holds(bytes) : bytes.empty() && entry.length == 0;
     }
 
 private:
@@ -136,6 +137,17 @@ std::vector<Refusal> caseRefusals(const std::vector<std::string>& ignored)
     std::sort(refusals.begin(), refusals.end(),
               [](const Refusal& a, const Refusal& b) { return a.file < b.file; });
     return refusals;
+}
+
+std::function<bool(const std::string& name, const Bytes& bytes)> sameAsExtracted(D88File& image,
+                                                                                 const std::vector<Disk>& disks)
+{
+    auto listers = std::make_shared<const std::map<std::string, Lister>>(findListers(disks));
+    auto comparer = std::make_shared<Comparer>(image);
+    return [listers, comparer](const std::string& name, const Bytes& bytes) {
+        const auto found = listers->find(name);
+        return found != listers->end() && comparer->same(found->second, bytes);
+    };
 }
 
 }  // namespace repack

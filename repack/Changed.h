@@ -6,6 +6,7 @@
 #include "Disks.h"
 #include "HandedFiles.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ Sorting sortHandedFiles(D88File& image, const std::vector<Disk>& disks, bool eve
 // only in letter case: an edit saved as "c03" would be ignored without a
 // word of its own.
 std::vector<Refusal> caseRefusals(const std::vector<std::string>& ignored);
+
+// Whether d88extract takes a file of that name out of image exactly as
+// handed, made once for many files: one that it does changes nothing and
+// is no refusal, so that its bytes need not be kept. image and disks must
+// stay as they are while it is used.
+std::function<bool(const std::string& name, const Bytes& bytes)> sameAsExtracted(D88File& image,
+                                                                                 const std::vector<Disk>& disks);
 
 }  // namespace repack
 

@@ -10,23 +10,23 @@ namespace {
 
 using namespace titledisk;
 
-std::string sizeWords(const std::optional<Bytes>& file)
+std::string sizeWords(bool present, size_t size)
 {
-    return file ? std::to_string(file->size()) + " bytes" : "no file";
+    return present ? std::to_string(size) + " bytes" : "no file";
 }
 
 // A written file must come out as its write's bytes; another one as it was.
-std::string checkFile(const std::string& where, const Plan& plan, const ExpectedFile& file, const Extracted& got)
+std::string checkFile(const std::string& where, const Plan& plan, const ExpectedFile& file, const ExtractedView& got)
 {
     if (file.write < 0)
         return digestOf(got) == file.digest ? "" : where + ": its bytes differ from those intended";
-    const std::optional<Bytes> wanted =
-        file.noFile ? std::nullopt : std::optional<Bytes>(plan.writes[static_cast<size_t>(file.write)].bytes);
-    if (got.bytes == wanted)
+    const Bytes* wanted = file.noFile ? nullptr : &plan.writes[static_cast<size_t>(file.write)].bytes;
+    if (wanted == nullptr ? got.bytes == nullptr : got.holds(*wanted))
         return "";
-    if (got.bytes && wanted && got.bytes->size() == wanted->size())
+    if (got.bytes != nullptr && wanted != nullptr && got.size == wanted->size())
         return where + ": its bytes differ from those intended";
-    return where + ": takes out " + sizeWords(got.bytes) + ", not the " + sizeWords(wanted) + " intended";
+    return where + ": takes out " + sizeWords(got.bytes != nullptr, got.size) + ", not the " +
+           sizeWords(wanted != nullptr, wanted != nullptr ? wanted->size() : 0) + " intended";
 }
 
 std::string checkDisk(D88File& out, const Plan& plan, const ExpectedDisk& disk)
@@ -39,7 +39,7 @@ std::string checkDisk(D88File& out, const Plan& plan, const ExpectedDisk& disk)
     size_t next = 0;
     if (view.system()) {
         const std::string problem =
-            checkFile(where + ", PROG", plan, disk.files.at(next++), extract(out, soundDriverRun()));
+            checkFile(where + ", PROG", plan, disk.files.at(next++), extractInPlace(out, soundDriverRun()));
         if (!problem.empty())
             return problem;
     }
@@ -51,7 +51,7 @@ std::string checkDisk(D88File& out, const Plan& plan, const ExpectedDisk& disk)
         if (file.name != view.files[j].name)
             return where + ": lists " + view.files[j].name + " where " + file.name + " was intended";
         const std::string problem =
-            checkFile(where + ", " + file.name, plan, file, extract(out, fileRun(view.files[j])));
+            checkFile(where + ", " + file.name, plan, file, extractInPlace(out, fileRun(view.files[j])));
         if (!problem.empty())
             return problem;
     }

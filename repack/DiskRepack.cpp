@@ -4,6 +4,9 @@
 #include "Extracted.h"
 #include "Layout.h"
 
+#include <optional>
+#include <utility>
+
 namespace repack {
 
 namespace {
@@ -33,9 +36,7 @@ public:
             return;
         FileLayout layout;
         layOutFiles(disk_.table, static_cast<int>(disk_.files.size()), lengths.data(), layout);
-        const int32_t roomEnd =
-            layout.oldLastEnd + (options_.grow ? growRoom(image_, disk_.system(), layout.oldLastEnd) : 0);
-        if (!hasRoom(layout, roomEnd))
+        if (!hasRoom(layout))
             return;
         uint8_t table[tableSize];
         const int offTheDisk = encodeTable(disk_.table, layout, table);
@@ -49,7 +50,7 @@ public:
             expected().tableWrite = put("the file table", {at, systemArea, 0, tableSize}, Bytes(table, table + tableSize));
         }
         if (plan_.refusals.size() == refusalsBefore && !items_.empty())
-            plan_.changes.push_back({disk_.image, disk_.kind, items_, roomEnd - layout.dataEnd});
+            plan_.changes.push_back({disk_.image, disk_.kind, items_, roomEnd(layout) - layout.dataEnd});
     }
 
 private:
@@ -71,26 +72,26 @@ private:
 
     // Plans to put bytes into run, and returns the write's index; a missing
     // or short sector is refused (-1).
-    int put(const std::string& name, const FileRun& run, const Bytes& bytes)
+    int put(const std::string& name, const FileRun& run, Bytes bytes)
     {
         D88File::WriteFault fault{};
         if (!canWriteRun(image_, run, static_cast<int32_t>(bytes.size()), fault)) {
             refuseSector(name, fault);
             return -1;
         }
-        plan_.writes.push_back({disk_.image, disk_.kind, name, run, bytes});
+        plan_.writes.push_back({disk_.image, disk_.kind, name, run, std::move(bytes)});
         return static_cast<int>(plan_.writes.size()) - 1;
     }
 
     // Plans to put a file at a file-area position, never over a table or
     // the sound driver; -1 when refused. The write would stop at the first
     // sector it cannot use: a missing or short one, or a reserved one.
-    int putFile(const std::string& name, const Position& at, const Bytes& bytes)
+    int putFile(const std::string& name, const Position& at, Bytes bytes)
     {
         const FileRun run{at.sectorId(), fileArea, at.offset(), static_cast<int32_t>(bytes.size())};
         const int reserved = firstReservedSector(disk_.system(), at.address(), run.size);
         if (reserved < 0)
-            return put(name, run, bytes);
+            return put(name, run, std::move(bytes));
         D88File::WriteFault fault{};
         if (reserved > 0 && !canWriteRun(image_, run, reserved * sectorSize - run.offset, fault))
             refuseSector(name, fault);
@@ -132,12 +133,22 @@ private:
         return true;
     }
 
-    bool hasRoom(const FileLayout& layout, int32_t roomEnd)
+    // Where the room for the files ends: the old last file's end, with
+    // --grow also the filler sectors after it. Only a disk that changes
+    // needs it, and looking for filler reads every sector after the files.
+    int32_t roomEnd(const FileLayout& layout)
     {
-        if (!layout.changes() || layout.dataEnd <= roomEnd)
+        if (!roomEnd_)
+            roomEnd_ = layout.oldLastEnd + (options_.grow ? growRoom(image_, disk_.system(), layout.oldLastEnd) : 0);
+        return *roomEnd_;
+    }
+
+    bool hasRoom(const FileLayout& layout)
+    {
+        if (!layout.changes() || layout.dataEnd <= roomEnd(layout))
             return true;
         Refusal& made = refuse(Reason::noRoom, disk_.files[static_cast<size_t>(layout.firstChange)].name);
-        made.bytes = layout.dataEnd - roomEnd;
+        made.bytes = layout.dataEnd - roomEnd(layout);
         made.grow = options_.grow;
         return false;
     }
@@ -177,13 +188,13 @@ private:
                     movedFrom_ = j;
                 // An empty file has no bytes to move; where it now starts
                 // decides whether d88extract writes it at all.
-                const Extracted before = entry.length == 0 ? Extracted{Bytes(), true} : extract(image_, fileRun(entry));
+                Extracted before = entry.length == 0 ? Extracted{Bytes(), true} : extract(image_, fileRun(entry));
                 if (!before.complete) {
                     refuse(Reason::incompleteMove, entry.name).missing = !before.bytes;
                     continue;
                 }
                 file.noFile = entry.length == 0 && at.offset() == 0;
-                file.write = putFile(entry.name, at, *before.bytes);
+                file.write = putFile(entry.name, at, std::move(*before.bytes));
                 file.run = file.write >= 0 ? plan_.writes[static_cast<size_t>(file.write)].run : file.run;
             } else {
                 closeMoved(j - 1);
@@ -201,6 +212,7 @@ private:
     Plan& plan_;
     std::vector<ChangeItem> items_;
     int movedFrom_ = -1;
+    std::optional<int32_t> roomEnd_;
 };
 
 }  // namespace

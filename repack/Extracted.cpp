@@ -1,5 +1,7 @@
 #include "Extracted.h"
 
+#include <cstring>
+
 namespace repack {
 
 namespace {
@@ -8,24 +10,58 @@ uint8_t readBuffer[titledisk::extractionBufferSize];
 
 }  // namespace
 
-Extracted extract(D88File& disk, const titledisk::FileRun& run)
+bool ExtractedView::holds(const Bytes& other) const
+{
+    return bytes != nullptr && size == other.size() && (size == 0 || std::memcmp(bytes, other.data(), size) == 0);
+}
+
+ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run)
 {
     const titledisk::FileRead read = titledisk::readFile(disk, run, readBuffer);
+    if (read.end < 0)
+        return {nullptr, 0, read.complete};
+    return {readBuffer + run.offset, static_cast<size_t>(read.end - run.offset), read.complete};
+}
+
+Extracted extract(D88File& disk, const titledisk::FileRun& run)
+{
+    const ExtractedView view = extractInPlace(disk, run);
     Extracted result;
-    result.complete = read.complete;
-    if (read.end >= 0)
-        result.bytes = Bytes(readBuffer + run.offset, readBuffer + read.end);
+    result.complete = view.complete;
+    if (view.bytes != nullptr)
+        result.bytes = Bytes(view.bytes, view.bytes + view.size);
     return result;
 }
 
-uint64_t digestOf(const Extracted& file)
+uint64_t digestOf(const ExtractedView& file)
 {
-    uint64_t hash = 14695981039346656037u;
-    const auto add = [&hash](uint8_t byte) { hash = (hash ^ byte) * 1099511628211u; };
-    add(file.bytes ? 1 : 0);
-    if (file.bytes)
-        for (const uint8_t byte : *file.bytes)
-            add(byte);
+    // Eight bytes at a time, each word mixed in by a multiply (which carries
+    // low bits up) and a shift (which carries high bits down), in four lanes
+    // whose steps do not wait for each other: every file not written is
+    // digested twice for every repack that writes.
+    const auto mix = [](uint64_t& lane, uint64_t word) {
+        lane = (lane ^ word) * 0xFF51AFD7ED558CCDu;
+        lane ^= lane >> 32;
+    };
+    const auto word = [&file](size_t at) {
+        uint64_t value;
+        std::memcpy(&value, file.bytes + at, 8);
+        return value;
+    };
+    uint64_t lanes[4] = {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u, 0x27D4EB2F165667C5u};
+    size_t at = 0;
+    for (; at + 32 <= file.size; at += 32)
+        for (int lane = 0; lane < 4; ++lane)
+            mix(lanes[lane], word(at + 8 * static_cast<size_t>(lane)));
+    for (; at + 8 <= file.size; at += 8)
+        mix(lanes[0], word(at));
+    uint64_t tail = 0;
+    if (at < file.size)
+        std::memcpy(&tail, file.bytes + at, file.size - at);
+    mix(lanes[1], tail);
+    uint64_t hash = file.bytes != nullptr ? file.size + 1 : 0;
+    for (const uint64_t lane : lanes)
+        mix(hash, lane);
     return hash;
 }
 

@@ -1,4 +1,4 @@
-// A file's bytes as d88extract writes them, copied out of its run.
+// A file's bytes as d88extract writes them, taken out of its run.
 #ifndef D88EXTRACT_REPACK_EXTRACTED_H
 #define D88EXTRACT_REPACK_EXTRACTED_H
 
@@ -14,12 +14,24 @@ struct Extracted {
     bool complete = false;       // every byte came from the disk
 };
 
+// The same, left where the read put them: valid until the next call, with
+// no copy made, for the comparisons and digests that only look at them.
+struct ExtractedView {
+    const uint8_t* bytes;  // nullptr: d88extract writes no file
+    size_t size;
+    bool complete;
+
+    // Whether d88extract writes a file and it holds exactly other.
+    bool holds(const Bytes& other) const;
+};
+
+ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run);
 Extracted extract(D88File& disk, const titledisk::FileRun& run);
 
-// A 64-bit FNV-1a digest of what d88extract writes: whether it writes a
-// file, and its bytes. It tells a file that stayed as it was from one that
-// changed without keeping a copy of it.
-uint64_t digestOf(const Extracted& file);
+// A 64-bit digest of what d88extract writes: whether it writes a file, and
+// its bytes. It tells a file that stayed as it was from one that changed
+// without keeping a copy of it.
+uint64_t digestOf(const ExtractedView& file);
 
 }  // namespace repack
 

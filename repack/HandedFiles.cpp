@@ -1,11 +1,11 @@
 #include "HandedFiles.h"
 
+#include "DiskView.h"
 #include "FileTable.h"
+#include "Platform.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace repack {
 
@@ -42,27 +42,16 @@ titledisk::DiskKind diskOfName(const std::string& name)
 
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason)
 {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(fs::path(path), error);
-    if (error) {
-        reason = error.message();
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
-    if (!whole)
-        reason = std::ferror(file) ? std::strerror(errno) : "its size changed while it was read";
-    std::fclose(file);
-    return whole;
+    // One byte more than a file can be: a file that fills it is too long,
+    // and read on only to be refused with its size.
+    static uint8_t buffer[titledisk::extractionBufferSize + 1];
+    return platform::readFile(path.c_str(), buffer, sizeof buffer, bytes, reason);
 }
 
-bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored, std::string& problem)
+bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored, std::string& problem,
+                const KeepFile& keep, int* dropped)
 {
+    Bytes declined;  // the bytes of a file that keep may decline, in memory that is used again
     std::error_code error;
     fs::directory_iterator it(fs::path(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
@@ -75,10 +64,15 @@ bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>
             continue;
         }
         std::string reason;
-        if (!readBytes(it->path().string(), files[name], reason)) {
+        Bytes& bytes = keep ? declined : files[name];
+        if (!readBytes(it->path().string(), bytes, reason)) {
             problem = "cannot read " + it->path().string() + ": " + reason;
             return false;
         }
+        if (keep && keep(name, bytes))
+            files[name] = std::move(bytes);
+        else if (keep && dropped != nullptr)
+            ++*dropped;
     }
     if (error) {
         problem = "cannot read the folder " + std::string(folder) + ": " + error.message();

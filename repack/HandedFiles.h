@@ -6,6 +6,7 @@
 #include "FileTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,16 +30,22 @@ std::string titleNameInOtherCase(const std::string& name);
 // every other name's first letter says which disk.
 titledisk::DiskKind diskOfName(const std::string& name);
 
-// The whole of a file; false, with the system's reason, when it cannot be
-// read to its end. The path is in the command line's own encoding (the ANSI
-// code page on Windows), as the C library's fopen takes it.
+// The whole of a file, with open, one read and close for a file that is
+// not longer than a disk's files can be; false, with the system's reason,
+// when it cannot be read to its end. The path is in the command line's own
+// encoding (the ANSI code page on Windows).
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason);
+
+// Decides, once a file is read, whether to keep its bytes.
+using KeepFile = std::function<bool(const std::string& name, const Bytes& bytes)>;
 
 // The files of folder that d88extract could have written, and the other
 // names it holds (added to ignored, in no particular order). False when the
 // folder or a file cannot be read; problem then names it with the reason
-// ("cannot read FOLDER/B02: ...").
-bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored, std::string& problem);
+// ("cannot read FOLDER/B02: ..."). With keep, a file it declines is left out
+// of files and only counted in dropped.
+bool readFolder(const char* folder, HandedFiles& files, std::vector<std::string>& ignored, std::string& problem,
+                const KeepFile& keep = nullptr, int* dropped = nullptr);
 
 }  // namespace repack
 

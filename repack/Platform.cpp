@@ -1,7 +1,10 @@
 #include "Platform.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -10,6 +13,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -66,6 +70,148 @@ std::string win32Reason()
 
 #endif
 
+// Low-level file calls, as each system names them. A read or write moves at
+// most 1 GiB at once: Windows counts in unsigned int, Linux stops short of 2 GiB.
+constexpr size_t largestTransfer = size_t(1) << 30;
+
+#ifdef _WIN32
+
+int openForReading(const char* path)
+{
+    return _open(path, _O_RDONLY | _O_BINARY);
+}
+
+long long readSome(int file, uint8_t* into, size_t length)
+{
+    return _read(file, into, static_cast<unsigned>(std::min(length, largestTransfer)));
+}
+
+long long writeSome(int file, const uint8_t* from, size_t length)
+{
+    return _write(file, from, static_cast<unsigned>(std::min(length, largestTransfer)));
+}
+
+int closeLow(int file)
+{
+    return _close(file);
+}
+
+bool isFolder(const char* path)
+{
+    struct _stat64 info;
+    return _stat64(path, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
+// The file's size; false, with errno set, when it is no regular file.
+bool regularFileSize(int file, size_t& size)
+{
+    struct _stat64 info;
+    if (_fstat64(file, &info) != 0)
+        return false;
+    if ((info.st_mode & _S_IFMT) != _S_IFREG) {
+        errno = (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : ENOTSUP;
+        return false;
+    }
+    size = static_cast<size_t>(info.st_size);
+    return true;
+}
+
+bool syncToDisk(int file, std::string& reason)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = cLibraryReason();
+        return false;
+    }
+    if (FlushFileBuffers(handle) == 0) {
+        reason = win32Reason();
+        return false;
+    }
+    return true;
+}
+
+#else
+
+int openForReading(const char* path)
+{
+    return open(path, O_RDONLY);
+}
+
+long long readSome(int file, uint8_t* into, size_t length)
+{
+    return read(file, into, std::min(length, largestTransfer));
+}
+
+long long writeSome(int file, const uint8_t* from, size_t length)
+{
+    return write(file, from, std::min(length, largestTransfer));
+}
+
+int closeLow(int file)
+{
+    return close(file);
+}
+
+bool isFolder(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool regularFileSize(int file, size_t& size)
+{
+    struct stat info;
+    if (fstat(file, &info) != 0)
+        return false;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : ENOTSUP;
+        return false;
+    }
+    size = static_cast<size_t>(info.st_size);
+    return true;
+}
+
+bool syncToDisk(int file, std::string& reason)
+{
+    if (fsync(file) == 0)
+        return true;
+    reason = cLibraryReason();
+    return false;
+}
+
+#endif
+
+// Opens path for reading; -1, with the reason, when it cannot be. A folder
+// is named as one, also where the system only says that it may not be opened.
+int openOrSay(const char* path, std::string& reason)
+{
+    const int file = openForReading(path);
+    if (file < 0) {
+        const int error = errno;
+        reason = std::strerror(error == EACCES && isFolder(path) ? EISDIR : error);
+    }
+    return file;
+}
+
+// Reads until length bytes have come or the file ends; the bytes that came,
+// -1 on a failure.
+long long readFully(int file, uint8_t* into, size_t length)
+{
+    size_t got = 0;
+    while (got < length) {
+        const long long now = readSome(file, into + got, length - got);
+        if (now < 0)
+            return -1;
+        if (now == 0)
+            break;
+        got += static_cast<size_t>(now);
+    }
+    return static_cast<long long>(got);
+}
+
+// One chunk of a file read back, small enough to stay in the caches.
+uint8_t readBackChunk[1 << 16];
+
 // The name of a temporary file or folder beside target: a "~" on Windows or
 // a "." elsewhere, target's name, the process ID and an attempt number.
 std::string temporaryName(const std::string& target, int attempt)
@@ -90,6 +236,142 @@ std::string fileNameOf(const std::string& path)
     return baseName(path);
 }
 
+FileBytes::~FileBytes()
+{
+    release();
+}
+
+void FileBytes::release()
+{
+#ifdef __linux__
+    if (mapped_ > 0)
+        munmap(data_, mapped_);
+    else
+#endif
+        delete[] data_;
+    data_ = nullptr;
+    size_ = 0;
+    mapped_ = 0;
+}
+
+bool FileBytes::allocate(size_t size)
+{
+    release();
+    const size_t room = std::max<size_t>(size, 1);
+#ifdef __linux__
+    void* memory = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return false;
+#ifdef MADV_HUGEPAGE
+    // Advice only: fewer page faults where the kernel keeps huge pages.
+    madvise(memory, room, MADV_HUGEPAGE);
+#endif
+    data_ = static_cast<uint8_t*>(memory);
+    mapped_ = room;
+#else
+    data_ = new (std::nothrow) uint8_t[room];
+    if (data_ == nullptr)
+        return false;
+#endif
+    size_ = size;
+    return true;
+}
+
+bool readFile(const char* path, FileBytes& bytes, std::string& reason)
+{
+    const int file = openOrSay(path, reason);
+    if (file < 0)
+        return false;
+    size_t size = 0;
+    bool whole = false;
+    if (!regularFileSize(file, size))
+        reason = cLibraryReason();
+    else if (!bytes.allocate(size))
+        reason = std::strerror(ENOMEM);
+    else {
+        const long long got = readFully(file, bytes.data(), size);
+        whole = got == static_cast<long long>(size);
+        if (!whole)
+            reason = got < 0 ? cLibraryReason() : "its size changed while it was read";
+    }
+    closeLow(file);
+    return whole;
+}
+
+bool readFile(const char* path, uint8_t* buffer, size_t bufferSize, std::vector<uint8_t>& bytes, std::string& reason)
+{
+    const int file = openOrSay(path, reason);
+    if (file < 0)
+        return false;
+    bytes.clear();
+    // A regular file's read returns less than asked only at the file's end
+    // (or on a signal, which d88repack does not catch): no second read to
+    // find the end of a file shorter than the buffer.
+    long long got = 0;
+    do {
+        got = readSome(file, buffer, bufferSize);
+        if (got > 0)
+            bytes.insert(bytes.end(), buffer, buffer + got);
+    } while (got == static_cast<long long>(bufferSize));
+    if (got < 0)
+        reason = cLibraryReason();
+    closeLow(file);
+    return got >= 0;
+}
+
+void closeFile(int file)
+{
+    closeLow(file);
+}
+
+bool writeToDisk(int file, const uint8_t* bytes, size_t size, std::string& reason)
+{
+    bool written = true;
+    for (size_t done = 0; done < size && written;) {
+        const long long now = writeSome(file, bytes + done, size - done);
+        written = now > 0;
+        if (written)
+            done += static_cast<size_t>(now);
+        else
+            reason = cLibraryReason();
+    }
+    written = written && syncToDisk(file, reason);
+    const bool closed = closeLow(file) == 0;
+    if (!closed && written)
+        reason = cLibraryReason();
+    return written && closed;
+}
+
+ReadBack compareWithFile(const std::string& path, const uint8_t* bytes, size_t size, std::string& reason)
+{
+    const int file = openOrSay(path.c_str(), reason);
+    if (file < 0)
+        return ReadBack::unreadable;
+    ReadBack result = ReadBack::same;
+    size_t compared = 0;
+    for (;;) {
+        const long long got = readFully(file, readBackChunk, sizeof readBackChunk);
+        if (got < 0) {
+            reason = cLibraryReason();
+            result = ReadBack::unreadable;
+            break;
+        }
+        const size_t length = static_cast<size_t>(got);
+        if (length > size - compared || (length > 0 && std::memcmp(readBackChunk, bytes + compared, length) != 0)) {
+            result = ReadBack::differs;
+            break;
+        }
+        compared += length;
+        if (length < sizeof readBackChunk) {
+            if (compared != size)
+                result = ReadBack::differs;
+            break;
+        }
+    }
+    closeLow(file);
+    return result;
+}
+
 #ifdef _WIN32
 
 bool fileIdentity(const char* path, FileIdentity& identity)
@@ -108,34 +390,26 @@ bool fileIdentity(const char* path, FileIdentity& identity)
     return true;
 }
 
-std::FILE* createNewFile(const std::string& path, std::string& reason)
+int createNewFile(const std::string& path, std::string& reason)
 {
     const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0) {
+    if (fd < 0)
         reason = cLibraryReason();
-        return nullptr;
-    }
-    std::FILE* file = _fdopen(fd, "wb");
-    if (file == nullptr) {
-        reason = cLibraryReason();
-        _close(fd);
-        std::remove(path.c_str());
-    }
-    return file;
+    return fd;
 }
 
-std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
+int createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
 {
     for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
         path = temporaryName(target, attempt);
         // Any failure tries the next name, not only EEXIST: a name whose file
         // was removed a moment ago (the check before any plan makes and
         // removes one) may still be pending deletion, which gives EACCES.
-        std::FILE* file = createNewFile(path, reason);
-        if (file != nullptr)
-            return file;
+        const int fd = createNewFile(path, reason);
+        if (fd >= 0)
+            return fd;
     }
-    return nullptr;
+    return -1;
 }
 
 bool createTemporaryFolderBeside(const std::string& target, std::string& path, std::string& reason)
@@ -148,24 +422,6 @@ bool createTemporaryFolderBeside(const std::string& target, std::string& path, s
         reason = win32Reason();
     }
     return false;
-}
-
-bool flushToDisk(std::FILE* file, std::string& reason)
-{
-    if (std::fflush(file) != 0) {
-        reason = cLibraryReason();
-        return false;
-    }
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    if (handle == INVALID_HANDLE_VALUE) {
-        reason = cLibraryReason();
-        return false;
-    }
-    if (FlushFileBuffers(handle) == 0) {
-        reason = win32Reason();
-        return false;
-    }
-    return true;
 }
 
 void flushFolder(const std::string&)
@@ -211,33 +467,25 @@ bool fileIdentity(const char* path, FileIdentity& identity)
     return true;
 }
 
-std::FILE* createNewFile(const std::string& path, std::string& reason)
+int createNewFile(const std::string& path, std::string& reason)
 {
     // Made like any new file of the user (mode 0666 less the umask), not
     // private as mkstemp would make it; O_EXCL never opens a file that exists.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
+    if (fd < 0)
         reason = cLibraryReason();
-        return nullptr;
-    }
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        reason = cLibraryReason();
-        close(fd);
-        unlink(path.c_str());
-    }
-    return file;
+    return fd;
 }
 
-std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
+int createTemporaryBeside(const std::string& target, std::string& path, std::string& reason)
 {
     for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
         path = temporaryName(target, attempt);
-        std::FILE* file = createNewFile(path, reason);
-        if (file != nullptr || errno != EEXIST)
-            return file;
+        const int fd = createNewFile(path, reason);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
-    return nullptr;
+    return -1;
 }
 
 bool createTemporaryFolderBeside(const std::string& target, std::string& path, std::string& reason)
@@ -250,14 +498,6 @@ bool createTemporaryFolderBeside(const std::string& target, std::string& path, s
         if (errno != EEXIST)
             return false;
     }
-    return false;
-}
-
-bool flushToDisk(std::FILE* file, std::string& reason)
-{
-    if (std::fflush(file) == 0 && fsync(fileno(file)) == 0)
-        return true;
-    reason = cLibraryReason();
     return false;
 }
 

@@ -1,20 +1,59 @@
 // The operating system calls d88repack and d88patch need beyond the
-// standard library: telling whether two paths are one file, and writing a
-// file or a folder safely (a new temporary one beside it, flushed to the
-// disk, then renamed into place). A call that fails sets reason to the
-// system's own words for why.
+// standard library: reading files whole, telling whether two paths are one
+// file, and writing a file or a folder safely (a new temporary one beside
+// it, flushed to the disk, read back, then renamed into place). A call that
+// fails sets reason to the system's own words for why.
 #ifndef D88EXTRACT_REPACK_PLATFORM_H
 #define D88EXTRACT_REPACK_PLATFORM_H
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // The last part of a path: its file name. (On Windows std::filesystem gives
 // names back in UTF-8, not in the code page the command line came in.)
 std::string fileNameOf(const std::string& path);
+
+// A file's bytes in memory that nothing fills before they are read in: on
+// Linux fresh pages straight from the kernel (huge ones where it offers
+// them), elsewhere uninitialised heap memory. A zero-filled buffer would
+// touch every page once more before the read fills it.
+class FileBytes {
+public:
+    FileBytes() = default;
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    uint8_t* data() { return data_; }
+    size_t size() const { return size_; }
+
+    // Room for size bytes (at least one, so that data() is an address even
+    // for an empty file), replacing any held before; false when there is none.
+    bool allocate(size_t size);
+
+private:
+    void release();
+
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    size_t mapped_ = 0;  // the length of the mapping data_ starts, if it is one
+};
+
+// The whole of a file with one open, fstat and read (more reads only where
+// the system delivers less at once). The path is in the command line's own
+// encoding (the ANSI code page on Windows).
+bool readFile(const char* path, FileBytes& bytes, std::string& reason);
+
+// The whole of a file with open, read and close: one read, through buffer,
+// for a file shorter than bufferSize bytes (a longer one is read on to its
+// end). Cheaper than asking for the size first for the many small files
+// d88repack is handed.
+bool readFile(const char* path, uint8_t* buffer, size_t bufferSize, std::vector<uint8_t>& bytes,
+              std::string& reason);
 
 // Device and inode, or on Windows volume serial number and file index.
 struct FileIdentity {
@@ -26,20 +65,30 @@ struct FileIdentity {
 // False when path does not name an existing file that can be looked at.
 bool fileIdentity(const char* path, FileIdentity& identity);
 
-// Creates a new, empty file in the folder of target, for binary writing,
-// and sets path to its name. Nullptr when it cannot be made.
-std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& reason);
+// Creates a new, empty file in the folder of target, open for binary
+// writing, and sets path to its name. -1 when none can be made.
+int createTemporaryBeside(const std::string& target, std::string& path, std::string& reason);
 
-// Creates the file path, which must not exist yet, for binary writing.
-std::FILE* createNewFile(const std::string& path, std::string& reason);
+// Creates the file path, which must not exist yet, open for binary
+// writing. -1 when it cannot be made.
+int createNewFile(const std::string& path, std::string& reason);
 
 // Creates a new, empty folder in the folder of target and sets path to its
 // name. False when none can be made.
 bool createTemporaryFolderBeside(const std::string& target, std::string& path, std::string& reason);
 
-// Writes the stream's buffers out and has the operating system put the
-// file's bytes on the disk.
-bool flushToDisk(std::FILE* file, std::string& reason);
+// Writes size bytes to the file, has the operating system put them on the
+// disk and closes it, also when something fails.
+bool writeToDisk(int file, const uint8_t* bytes, size_t size, std::string& reason);
+
+// Closes a file that createTemporaryBeside or createNewFile opened.
+void closeFile(int file);
+
+enum class ReadBack { same, differs, unreadable };
+
+// Reads the file at path back in chunks and compares it with size bytes:
+// no second copy of them is made.
+ReadBack compareWithFile(const std::string& path, const uint8_t* bytes, size_t size, std::string& reason);
 
 enum class MoveResult { moved, targetExists, failed };
 

@@ -46,15 +46,15 @@ std::string summary(const Plan& plan, size_t handed, const Names& names)
 
 }  // namespace
 
-Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options, const Names& names)
+Outcome repackBytes(uint8_t* bytes, size_t size, const HandedFiles& handed, const Options& options,
+                    const Names& names)
 {
-    Outcome outcome{written, std::move(in), "", ""};
+    Outcome outcome{written, "", ""};
     D88File image;
-    image.openWritable(outcome.image.data(), outcome.image.size());
+    image.openWritable(bytes, size);
     if (image.imageCount() == 0) {
         outcome.err = "d88repack: " + names.in + " holds no D88 image\n";
         outcome.status = failed;
-        outcome.image.clear();
         return outcome;
     }
     Plan plan = planRepack(image, handed, options);
@@ -64,23 +64,21 @@ Outcome repackBytes(Bytes in, const HandedFiles& handed, const Options& options,
         outcome.err = "d88repack: " + names.in + " holds no disk of this title\n";
     }
     if (refusals.empty() && plan.refusals.empty() && plan.heldDisks > 0)
-        refuseSharedBytes(image, outcome.image.data(), plan);
+        refuseSharedBytes(image, bytes, plan);
     refusals.insert(refusals.end(), plan.refusals.begin(), plan.refusals.end());
     if (!refusals.empty() || plan.heldDisks == 0) {
         outcome.err += describe(refusals);
         outcome.err += "d88repack: nothing written\n";
         outcome.status = refused;
-        outcome.image.clear();
         return outcome;
     }
-    outcome.out = summary(plan, handed.size(), names);
+    outcome.out = summary(plan, handed.size() + static_cast<size_t>(names.unchanged), names);
     const std::string problem = !writePlan(image, plan) ? "a planned write could not be made"
                                 : !plan.changesBytes   ? ""
                                                        : checkRepack(image, plan);
     if (!problem.empty()) {
         outcome.err = "d88repack: internal error: the written file does not read back as intended: " + problem + "\n";
         outcome.status = internalError;
-        outcome.image.clear();
     }
     return outcome;
 }

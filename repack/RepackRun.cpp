@@ -1,5 +1,8 @@
 #include "RepackRun.h"
 
+#include "Changed.h"
+#include "D88File.h"
+#include "Disks.h"
 #include "HandedFiles.h"
 #include "Platform.h"
 #include "Repack.h"
@@ -8,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #ifndef D88EXTRACT_VERSION
 #error "D88EXTRACT_VERSION must give the project's version"
@@ -78,14 +80,29 @@ int report(const safewrite::Failure& failure)
 // Writes bytes to a temporary file beside out, reads it back, and renames
 // it over out once it holds exactly those bytes. On any failure nothing is
 // left of the temporary file.
-int writeSafely(const repack::Bytes& bytes, const Arguments& args)
+int writeSafely(const uint8_t* bytes, size_t size, const Arguments& args)
 {
     std::string temporary;
     safewrite::Failure failure;
-    if (!safewrite::stageBeside(bytes, args.out, temporary, failure) ||
+    if (!safewrite::stageBeside(bytes, size, args.out, temporary, failure) ||
         !safewrite::putInPlace(temporary, args.out, args.force, failure))
         return report(failure);
     return written;
+}
+
+// The files of folder that change something in IN. A file handed back as
+// d88extract writes it changes nothing: each is compared as it is read and
+// only the others are kept, the rest counted in names. Most files of a
+// repack are such; keeping them all would take memory the size of folder.
+bool readFilesThatChange(platform::FileBytes& in, const char* folder, repack::HandedFiles& handed,
+                         repack::Names& names, std::string& problem)
+{
+    D88File view;
+    view.openBytes(in.data(), in.size());
+    const std::vector<repack::Disk> disks = repack::readDisks(view);
+    const auto same = repack::sameAsExtracted(view, disks);
+    const auto changes = [&same](const std::string& name, const repack::Bytes& bytes) { return !same(name, bytes); };
+    return repack::readFolder(folder, handed, names.ignored, problem, changes, &names.unchanged);
 }
 
 int repackOver(int argc, const char* const* argv)
@@ -104,9 +121,9 @@ int repackOver(int argc, const char* const* argv)
     case Request::repack:
         break;
     }
-    repack::Bytes inBytes;
+    platform::FileBytes inBytes;
     std::string reason;
-    if (!repack::readBytes(args.in, inBytes, reason)) {
+    if (!platform::readFile(args.in, inBytes, reason)) {
         std::fprintf(stderr, "d88repack: cannot open %s: %s\n", args.in, reason.c_str());
         return failed;
     }
@@ -128,14 +145,15 @@ int repackOver(int argc, const char* const* argv)
     if (!safewrite::canCreateBeside(args.out, failure))
         return report(failure);
     repack::HandedFiles handed;
-    repack::Names names{args.in, args.folder, {}};
+    repack::Names names{args.in, args.folder, {}, 0};
     std::string problem;
-    if (!repack::readFolder(args.folder, handed, names.ignored, problem)) {
+    if (!readFilesThatChange(inBytes, args.folder, handed, names, problem)) {
         std::fprintf(stderr, "d88repack: %s\n", problem.c_str());
         return failed;
     }
 
-    const repack::Outcome outcome = repack::repackBytes(std::move(inBytes), handed, args.options, names);
+    // IN's bytes become OUT's in place.
+    const repack::Outcome outcome = repack::repackBytes(inBytes.data(), inBytes.size(), handed, args.options, names);
     std::fputs(outcome.out.c_str(), stdout);
     std::fflush(stdout);
     std::fputs(outcome.err.c_str(), stderr);
@@ -145,7 +163,7 @@ int repackOver(int argc, const char* const* argv)
         std::printf("dry run: %s not written\n", args.out);
         return written;
     }
-    const int status = writeSafely(outcome.image, args);
+    const int status = writeSafely(inBytes.data(), inBytes.size(), args);
     if (status == written)
         std::printf("wrote %s\n", args.out);
     return status;

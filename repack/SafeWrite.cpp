@@ -2,9 +2,7 @@
 
 #include "Platform.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace safewrite {
 
@@ -20,41 +18,36 @@ bool fail(Failure& failure, int status, const std::string& message)
     return false;
 }
 
-// Writes bytes to the file just created at path, flushes it to the disk,
-// closes it and reads it back. On failure path is removed.
-bool writeAndCheck(std::FILE* file, const repack::Bytes& bytes, const std::string& path, Failure& failure)
+// Writes size bytes to the file just created at path, has them put on the
+// disk, closes it and reads it back. On failure path is removed.
+bool writeAndCheck(int file, const uint8_t* bytes, size_t size, const std::string& path, Failure& failure)
 {
     std::string reason;
-    bool flushed = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!flushed)
-        reason = std::strerror(errno);
-    else
-        flushed = platform::flushToDisk(file, reason);
-    const bool closed = std::fclose(file) == 0;
-    if (!closed && flushed)
-        reason = std::strerror(errno);
-    if (!closed || !flushed) {
+    if (!platform::writeToDisk(file, bytes, size, reason)) {
         std::remove(path.c_str());
         return fail(failure, failed, "cannot write " + path + ": " + reason);
     }
 
-    repack::Bytes reread;
     std::string problem;
-    if (!repack::readBytes(path, reread, reason))
-        problem = "it cannot be read again: " + reason;
-    else if (reread != bytes)
-        problem = "its bytes differ from those written";
-    if (problem.empty())
+    switch (platform::compareWithFile(path, bytes, size, reason)) {
+    case platform::ReadBack::same:
         return true;
+    case platform::ReadBack::differs:
+        problem = "its bytes differ from those written";
+        break;
+    case platform::ReadBack::unreadable:
+        problem = "it cannot be read again: " + reason;
+        break;
+    }
     std::remove(path.c_str());
     return fail(failure, internalError, "internal error: the written file does not read back as intended: " + problem);
 }
 
-std::FILE* createBeside(const std::string& target, std::string& temporary, Failure& failure)
+int createBeside(const std::string& target, std::string& temporary, Failure& failure)
 {
     std::string reason;
-    std::FILE* file = platform::createTemporaryBeside(target, temporary, reason);
-    if (file == nullptr)
+    const int file = platform::createTemporaryBeside(target, temporary, reason);
+    if (file < 0)
         fail(failure, failed, "cannot create a file beside " + target + ": " + reason);
     return file;
 }
@@ -64,27 +57,33 @@ std::FILE* createBeside(const std::string& target, std::string& temporary, Failu
 bool canCreateBeside(const std::string& target, Failure& failure)
 {
     std::string temporary;
-    std::FILE* file = createBeside(target, temporary, failure);
-    if (file == nullptr)
+    const int file = createBeside(target, temporary, failure);
+    if (file < 0)
         return false;
-    std::fclose(file);
+    platform::closeFile(file);
     std::remove(temporary.c_str());
     return true;
 }
 
+bool stageBeside(const uint8_t* bytes, size_t size, const std::string& target, std::string& temporary,
+                 Failure& failure)
+{
+    const int file = createBeside(target, temporary, failure);
+    return file >= 0 && writeAndCheck(file, bytes, size, temporary, failure);
+}
+
 bool stageBeside(const repack::Bytes& bytes, const std::string& target, std::string& temporary, Failure& failure)
 {
-    std::FILE* file = createBeside(target, temporary, failure);
-    return file != nullptr && writeAndCheck(file, bytes, temporary, failure);
+    return stageBeside(bytes.data(), bytes.size(), target, temporary, failure);
 }
 
 bool writeNew(const repack::Bytes& bytes, const std::string& path, Failure& failure)
 {
     std::string reason;
-    std::FILE* file = platform::createNewFile(path, reason);
-    if (file == nullptr)
+    const int file = platform::createNewFile(path, reason);
+    if (file < 0)
         return fail(failure, failed, "cannot create " + path + ": " + reason);
-    return writeAndCheck(file, bytes, path, failure);
+    return writeAndCheck(file, bytes.data(), bytes.size(), path, failure);
 }
 
 bool putInPlace(const std::string& temporary, const std::string& target, bool replace, Failure& failure)

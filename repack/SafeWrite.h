@@ -7,6 +7,8 @@
 
 #include "HandedFiles.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace safewrite {
@@ -24,7 +26,10 @@ struct Failure {
 bool canCreateBeside(const std::string& target, Failure& failure);
 
 // Writes bytes to a new temporary file beside target, named in temporary,
-// and checks it.
+// and checks it: read back in chunks and compared with the bytes, of which
+// no second copy is made.
+bool stageBeside(const uint8_t* bytes, size_t size, const std::string& target, std::string& temporary,
+                 Failure& failure);
 bool stageBeside(const repack::Bytes& bytes, const std::string& target, std::string& temporary, Failure& failure);
 
 // Writes bytes to the new file path (none may exist there) and checks it.

@@ -2,8 +2,10 @@
 
 #include "D88File.h"
 #include "Extracted.h"
+#include "RunPieces.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
@@ -14,41 +16,6 @@ namespace {
 
 using namespace titledisk;
 
-// What a lookup looks at: a record header it walks through (fileIndex -1),
-// or bytes it takes for its file, landing at fileIndex.
-struct Piece {
-    int64_t position;
-    int32_t length;
-    int32_t fileIndex;
-};
-
-struct Tracer {
-    int32_t offset;  // the run's bytes before it are not the file's
-    std::vector<Piece> pieces;
-
-    static void header(void* context, int64_t position)
-    {
-        static_cast<Tracer*>(context)->pieces.push_back({position, D88File::recordHeaderSize, -1});
-    }
-    static void data(void* context, int64_t position, int32_t length, int32_t runOffset)
-    {
-        Tracer& tracer = *static_cast<Tracer*>(context);
-        const int32_t skip = std::max(0, tracer.offset - runOffset);
-        if (skip < length)
-            tracer.pieces.push_back({position + skip, length - skip, runOffset + skip - tracer.offset});
-    }
-};
-
-// The pieces of the run as d88extract reads the file.
-std::vector<Piece> trace(D88File& image, const FileRun& run)
-{
-    Tracer tracer{run.offset, {}};
-    const int32_t end = extractionEnd(run.offset, run.size);
-    if (end >= 0)
-        traceRun(image, run, end, {Tracer::header, Tracer::data, &tracer});
-    return tracer.pieces;
-}
-
 // Bytes a write gives a new value: [start, end), landing at fileIndex of
 // the write's run.
 struct Change {
@@ -56,6 +23,29 @@ struct Change {
     int write;
     int32_t fileIndex;
 };
+
+// The end of the run from k on where a and b are equal (same) or differ
+// at every byte, at most length: eight bytes a step, for the many bytes of
+// files that move.
+int32_t endOfRun(bool same, const uint8_t* a, const uint8_t* b, int32_t k, int32_t length)
+{
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x8080808080808080u;
+    for (; k + 8 <= length; k += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        const uint64_t difference = x ^ y;
+        // A zero byte of difference is a byte that stays.
+        const bool allStay = difference == 0;
+        const bool noneStays = ((difference - ones) & ~difference & highs) == 0;
+        if (same ? !allStay : !noneStays)
+            break;
+    }
+    while (k < length && (a[k] == b[k]) == same)
+        ++k;
+    return k;
+}
 
 // One lookup of d88extract's walk over the written image.
 struct Reader {
@@ -91,23 +81,16 @@ private:
         for (size_t w = 0; w < plan_.writes.size(); ++w) {
             const Write& write = plan_.writes[w];
             image_.selectImage(write.image);
-            for (const Piece& piece : trace(image_, write.run)) {
-                if (piece.fileIndex < 0)
-                    continue;
+            for (const Piece& piece : trace(image_, write.run, Pieces::dataOnly)) {
                 // Only the bytes that take another value count.
-                for (int32_t k = 0; k < piece.length;) {
-                    const auto differs = [&](int32_t at) {
-                        return bytes_[piece.position + at] != write.bytes[static_cast<size_t>(piece.fileIndex + at)];
-                    };
-                    if (!differs(k)) {
-                        ++k;
-                        continue;
-                    }
+                const uint8_t* now = bytes_ + piece.position;
+                const uint8_t* wanted = write.bytes.data() + piece.fileIndex;
+                for (int32_t k = endOfRun(true, now, wanted, 0, piece.length); k < piece.length;) {
                     const int32_t first = k;
-                    while (k < piece.length && differs(k))
-                        ++k;
+                    k = endOfRun(false, now, wanted, k, piece.length);
                     changes_.push_back({piece.position + first, piece.position + k, static_cast<int>(w),
                                         piece.fileIndex + first});
+                    k = endOfRun(true, now, wanted, k, piece.length);
                 }
             }
         }
@@ -122,9 +105,8 @@ private:
     {
         for (const Piece& piece : pieces) {
             const int64_t end = piece.position + piece.length;
-            auto it = std::lower_bound(changes_.begin(), changes_.end(), piece.position - longest_,
-                                       [](const Change& change, int64_t at) { return change.start < at; });
-            for (; it != changes_.end() && it->start < end; ++it) {
+            for (auto it = changes_.begin() + static_cast<std::ptrdiff_t>(firstReaching(piece.position));
+                 it != changes_.end() && it->start < end; ++it) {
                 if (it->end <= piece.position)
                     continue;
                 const bool own = piece.fileIndex >= 0 && it->write == reader.ownWrite &&
@@ -133,6 +115,27 @@ private:
                     shared_.insert({it->write, reader.image, reader.what});
             }
         }
+    }
+
+    // The first change that may reach into the bytes from at on (one that
+    // starts at least longest_ before it cannot). A file's pieces mostly go
+    // forward: the search starts where the last one ended, a few steps on,
+    // before it halves the rest.
+    size_t firstReaching(int64_t at)
+    {
+        const int64_t from = at - longest_;
+        const auto startsBefore = [](const Change& change, int64_t position) { return change.start < position; };
+        size_t i = hint_;
+        if (i > changes_.size() || (i > 0 && changes_[i - 1].start >= from))
+            i = 0;
+        for (int step = 0; step < 8 && i < changes_.size() && changes_[i].start < from; ++step)
+            ++i;
+        if (i < changes_.size() && changes_[i].start < from)
+            i = static_cast<size_t>(
+                std::lower_bound(changes_.begin() + static_cast<std::ptrdiff_t>(i), changes_.end(), from, startsBefore) -
+                changes_.begin());
+        hint_ = i;
+        return i;
     }
 
     void checkTables(int image, bool system, int tableWrite)
@@ -152,7 +155,7 @@ private:
         for (ExpectedFile& file : disk.files) {
             check(trace(image_, file.run), {disk.image, file.name, file.write});
             if (file.write < 0)
-                file.digest = digestOf(extract(image_, file.run));
+                file.digest = digestOf(extractInPlace(image_, file.run));
         }
     }
 
@@ -199,6 +202,7 @@ private:
     Plan& plan_;
     std::vector<Change> changes_;
     int64_t longest_ = 0;
+    size_t hint_ = 0;  // where the last search for a change ended
     std::set<std::tuple<int, int, std::string>> shared_;  // write, reader's image, reader
 };
 

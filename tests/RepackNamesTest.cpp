@@ -23,13 +23,16 @@ TEST(RepackNamesTest, OnlyLetterCaseSetsANameApartFromATitleFile)
 
 class RepackBytesTest : public ::testing::Test {
 protected:
+    // The outcome; the bytes the repack patched in place are left in out.
     repack::Outcome run(const std::vector<std::string>& ignored)
     {
         repack::HandedFiles handed;
         handed["C00"] = d88::Bytes(150, 0x55);
-        return repack::repackBytes(in, handed, {}, {"in.d88", "FILES", ignored});
+        out = in;
+        return repack::repackBytes(out.data(), out.size(), handed, {}, {"in.d88", "FILES", ignored});
     }
     const d88::Bytes in = d88::build(d88::titleImage(d88::randomDisk(4, {300, 200})));
+    d88::Bytes out;
 };
 
 TEST_F(RepackBytesTest, NameInTheWrongCaseIsRefused)
@@ -39,7 +42,7 @@ TEST_F(RepackBytesTest, NameInTheWrongCaseIsRefused)
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "d88repack: c01: differs from C01 only in letter case, so it would be ignored; rename it "
                            "C01\nd88repack: nothing written\n");
-    EXPECT_TRUE(outcome.image.empty());
+    EXPECT_EQ(out, in);
 }
 
 TEST_F(RepackBytesTest, IgnoredNamesAreListedSortedUpToTen)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using d88::Bytes;
 
 namespace {
@@ -42,9 +44,16 @@ repack::HandedFiles extracted(const Bytes& bytes)
     return files;
 }
 
-repack::Outcome repackWith(const Bytes& bytes, const repack::HandedFiles& handed)
+// The outcome and the bytes as the repack leaves them.
+struct Repacked {
+    repack::Outcome outcome;
+    Bytes image;
+};
+
+Repacked repackWith(Bytes bytes, const repack::HandedFiles& handed)
 {
-    return repack::repackBytes(bytes, handed, {}, {"in.d88", "FILES", {}});
+    repack::Outcome outcome = repack::repackBytes(bytes.data(), bytes.size(), handed, {}, {"in.d88", "FILES", {}});
+    return {std::move(outcome), std::move(bytes)};
 }
 
 TEST(SharedBytesTest, ATrackThatStartsInsideAFileOfTheSameDisk)
@@ -69,12 +78,13 @@ TEST(SharedBytesTest, ATrackThatStartsInsideAFileOfTheSameDisk)
         handed.at("B00")[(2 * 18 + 5 - (1 * 18 + 1)) * 256 + 16 + 5] ^= 0xFF;
         return handed;
     };
-    EXPECT_EQ(repackWith(sane, edited(sane)).status, repack::written);
-    const repack::Outcome outcome = repackWith(damaged, edited(damaged));
-    EXPECT_EQ(outcome.status, repack::refused);
-    EXPECT_EQ(outcome.err, "d88repack: image 0, data disk 1 (B): B00 would change bytes that image 0's B01 reads: "
-                           "the sector records of this disk overlap\nd88repack: nothing written\n");
-    EXPECT_TRUE(outcome.image.empty());
+    EXPECT_EQ(repackWith(sane, edited(sane)).outcome.status, repack::written);
+    const Repacked repacked = repackWith(damaged, edited(damaged));
+    EXPECT_EQ(repacked.outcome.status, repack::refused);
+    EXPECT_EQ(repacked.outcome.err, "d88repack: image 0, data disk 1 (B): B00 would change bytes that image 0's B01 "
+                                    "reads: the sector records of this disk overlap\nd88repack: nothing written\n");
+    // Refused, the bytes are left as they were.
+    EXPECT_EQ(repacked.image, damaged);
 }
 
 TEST(SharedBytesTest, ARecordLengthThatRunsIntoTheNextImage)
@@ -100,16 +110,18 @@ TEST(SharedBytesTest, ARecordLengthThatRunsIntoTheNextImage)
     const Bytes bytes = d88::build({image0, image1});
 
     // A byte of C00 that B00 takes as its last bytes, and one of the record
-    // header B00's read walks through to find them.
+    // header B00's read walks through to find them. Refused, the bytes are
+    // left as they were.
     for (const size_t inC00 : {2 * 256 + 16 + 3, 2 * 256 + 14}) {
         repack::HandedFiles handed = extracted(bytes);
         ASSERT_EQ(handed.at("B00").size(), 9500u);
         handed["C00"][inC00] ^= 0xFF;
-        const repack::Outcome outcome = repackWith(bytes, handed);
-        EXPECT_EQ(outcome.status, repack::refused) << inC00;
-        EXPECT_EQ(outcome.err, "d88repack: image 1, data disk 2 (C): C00 would change bytes that image 0's B00 reads: "
-                               "the images of this D88 file overlap\nd88repack: nothing written\n")
+        const Repacked repacked = repackWith(bytes, handed);
+        EXPECT_EQ(repacked.outcome.status, repack::refused) << inC00;
+        EXPECT_EQ(repacked.outcome.err, "d88repack: image 1, data disk 2 (C): C00 would change bytes that image 0's "
+                                        "B00 reads: the images of this D88 file overlap\nd88repack: nothing written\n")
             << inC00;
+        EXPECT_EQ(repacked.image, bytes) << inC00;
     }
 }
 
@@ -121,9 +133,9 @@ TEST(SharedBytesTest, FilesHandedBackAsTheyAreWriteNothing)
     d88::Image image = d88::titleImageUpTo(disk, 4);
     image.trackOffsets[3] = static_cast<uint32_t>(d88::sectorDataOffset(image, 2, 4));
     const Bytes bytes = d88::build(image);
-    const repack::Outcome outcome = repackWith(bytes, extracted(bytes));
-    EXPECT_EQ(outcome.status, repack::written);
-    EXPECT_EQ(outcome.image, bytes);
+    const Repacked repacked = repackWith(bytes, extracted(bytes));
+    EXPECT_EQ(repacked.outcome.status, repack::written);
+    EXPECT_EQ(repacked.image, bytes);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "FileTable.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace titledisk {
@@ -43,7 +42,12 @@ int listFiles(const uint8_t (&table)[tableSize], char letter, FileEntry (&files)
         if (length < 0)
             break;
         FileEntry& file = files[count++];
-        std::snprintf(file.name, sizeof file.name, "%c%02d", letter, i);
+        // The letter and i in two digits (i < maxFiles), as "%c%02d" would
+        // write them, without the cost of formatting for every file listed.
+        file.name[0] = letter;
+        file.name[1] = static_cast<char>('0' + i / 10);
+        file.name[2] = static_cast<char>('0' + i % 10);
+        file.name[3] = '\0';
         file.track = start.track();
         file.sector = start.sector();
         file.offset = start.offset();

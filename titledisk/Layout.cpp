@@ -1,6 +1,7 @@
 #include "Layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace titledisk {
@@ -83,10 +84,8 @@ bool isFiller(D88File& disk, const SectorId& at)
     uint8_t data[sectorSize];
     if (disk.readSector(at.track, at.c, at.h, at.r, at.n, data, sectorSize) != sectorSize)
         return false;
-    for (uint8_t byte : data)
-        if (byte != data[0])
-            return false;
-    return true;
+    // Every byte equals the one before it: one memcmp, not a loop per byte.
+    return std::memcmp(data, data + 1, sectorSize - 1) == 0;
 }
 
 }  // namespace

@@ -35,14 +35,15 @@ repack::Bytes output;
 bool outputChanges = false;
 
 // d88repack's work on one chosen file with the handed files as the folder
-// FILES. The one call of the library's repack.
+// FILES, on a copy of its bytes in output (the chosen file stays as it is
+// for the repacks after it). The one call of the library's repack.
 repack::Outcome repackChosen(const web::ChosenFile& file, bool grow)
 {
     repack::Options options;
     options.grow = grow;
     const repack::Names names{file.name, "FILES", ignoredNames};
-    repack::Bytes in(file.bytes.get(), file.bytes.get() + file.size);
-    return repack::repackBytes(std::move(in), handed, options, names);
+    output.assign(file.bytes.get(), file.bytes.get() + file.size);
+    return repack::repackBytes(output.data(), output.size(), handed, options, names);
 }
 
 bool differs(const repack::Bytes& bytes, const web::ChosenFile& file)
@@ -209,15 +210,15 @@ int d88_repack(int file, int grow)
     const web::ChosenFile* found = chosen.at(file);
     if (found == nullptr)
         return -1;
-    repack::Outcome outcome = repackChosen(*found, grow != 0);
+    const repack::Outcome outcome = repackChosen(*found, grow != 0);
     std::fputs(outcome.out.c_str(), stdout);
     std::fflush(stdout);
     std::fputs(outcome.err.c_str(), stderr);
     std::fflush(stderr);
-    if (outcome.status == repack::written) {
-        outputChanges = differs(outcome.image, *found);
-        output = std::move(outcome.image);
-    }
+    if (outcome.status == repack::written)
+        outputChanges = differs(output, *found);
+    else
+        repack::Bytes().swap(output);
     return outcome.status;
 }
 

@@ -1,5 +1,6 @@
 #include "PatchFolder.h"
 
+#include "Interrupts.h"
 #include "Platform.h"
 
 #include <filesystem>
@@ -28,8 +29,10 @@ std::string inside(const std::string& folder, const std::string& name)
 bool createFolderBeside(const std::string& target, std::string& temporary, safewrite::Failure& failure)
 {
     std::string reason;
-    return platform::createTemporaryFolderBeside(target, temporary, reason) ||
-           fail(failure, "cannot create a folder beside " + target + ": " + reason);
+    if (!platform::createTemporaryFolderBeside(target, temporary, reason))
+        return fail(failure, "cannot create a folder beside " + target + ": " + reason);
+    platform::removeOnInterrupt(temporary, true);
+    return true;
 }
 
 // Writes the patch's files into the empty folder.
@@ -41,6 +44,7 @@ bool writeInto(const PatchContents& contents, const std::string& folder, safewri
     std::error_code error;
     if (!fs::create_directory(fs::path(files), error))
         return fail(failure, "cannot create the folder " + files + ": " + error.message());
+    platform::removeOnInterrupt(files, true);
     for (const auto& [name, bytes] : contents.files)
         if (!safewrite::writeNew(bytes, inside(files, name), failure))
             return false;
@@ -208,6 +212,7 @@ bool writePatchFolder(const PatchContents& contents, const std::string& target, 
     }
     if (!done)
         fs::remove_all(fs::path(written), ignored);
+    platform::keepOnInterruptUnder(written);
     return done;
 }
 
@@ -218,6 +223,7 @@ bool canCreateFolderBeside(const std::string& target, safewrite::Failure& failur
         return false;
     std::error_code ignored;
     fs::remove(fs::path(temporary), ignored);
+    platform::keepOnInterrupt(temporary);
     return true;
 }
 

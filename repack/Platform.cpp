@@ -392,9 +392,20 @@ bool fileIdentity(const char* path, FileIdentity& identity)
 
 int createNewFile(const std::string& path, std::string& reason)
 {
-    const int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
+    // Shared for deletion, so that the console's Ctrl+C handler can remove
+    // it while it is still open for writing (a file made by _open cannot be).
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = win32Reason();
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
         reason = cLibraryReason();
+        CloseHandle(handle);
+        DeleteFileA(path.c_str());
+    }
     return fd;
 }
 

@@ -8,6 +8,7 @@
 #include "Repack.h"
 #include "SafeWrite.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -77,6 +78,16 @@ int report(const safewrite::Failure& failure)
     return failure.status;
 }
 
+// Flushes standard output; false, named on standard error, when what was
+// printed did not all get written.
+bool standardOutputWritten()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    std::fprintf(stderr, "d88repack: cannot write to standard output: %s\n", std::strerror(errno));
+    return false;
+}
+
 // Writes bytes to a temporary file beside out, reads it back, and renames
 // it over out once it holds exactly those bytes. On any failure nothing is
 // left of the temporary file.
@@ -84,8 +95,15 @@ int writeSafely(const uint8_t* bytes, size_t size, const Arguments& args)
 {
     std::string temporary;
     safewrite::Failure failure;
-    if (!safewrite::stageBeside(bytes, size, args.out, temporary, failure) ||
-        !safewrite::putInPlace(temporary, args.out, args.force, failure))
+    if (!safewrite::stageBeside(bytes, size, args.out, temporary, failure))
+        return report(failure);
+    // The plan must have reached its reader before OUT is put in place: a
+    // repack whose plan went nowhere (a full disk, a closed pipe) is not made.
+    if (!standardOutputWritten()) {
+        safewrite::discardStaged(temporary);
+        return failed;
+    }
+    if (!safewrite::putInPlace(temporary, args.out, args.force, failure))
         return report(failure);
     return written;
 }
@@ -164,9 +182,11 @@ int repackOver(int argc, const char* const* argv)
         return written;
     }
     const int status = writeSafely(inBytes.data(), inBytes.size(), args);
-    if (status == written)
-        std::printf("wrote %s\n", args.out);
-    return status;
+    if (status != written)
+        return status;
+    // OUT stays written even if this line cannot be.
+    std::printf("wrote %s\n", args.out);
+    return standardOutputWritten() ? written : failed;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "SafeWrite.h"
 
+#include "Interrupts.h"
 #include "Platform.h"
 
 #include <cstdio>
@@ -18,13 +19,20 @@ bool fail(Failure& failure, int status, const std::string& message)
     return false;
 }
 
+// Removes a file of ours that is no longer wanted.
+void discard(const std::string& path)
+{
+    std::remove(path.c_str());
+    platform::keepOnInterrupt(path);
+}
+
 // Writes size bytes to the file just created at path, has them put on the
 // disk, closes it and reads it back. On failure path is removed.
 bool writeAndCheck(int file, const uint8_t* bytes, size_t size, const std::string& path, Failure& failure)
 {
     std::string reason;
     if (!platform::writeToDisk(file, bytes, size, reason)) {
-        std::remove(path.c_str());
+        discard(path);
         return fail(failure, failed, "cannot write " + path + ": " + reason);
     }
 
@@ -39,7 +47,7 @@ bool writeAndCheck(int file, const uint8_t* bytes, size_t size, const std::strin
         problem = "it cannot be read again: " + reason;
         break;
     }
-    std::remove(path.c_str());
+    discard(path);
     return fail(failure, internalError, "internal error: the written file does not read back as intended: " + problem);
 }
 
@@ -49,6 +57,8 @@ int createBeside(const std::string& target, std::string& temporary, Failure& fai
     const int file = platform::createTemporaryBeside(target, temporary, reason);
     if (file < 0)
         fail(failure, failed, "cannot create a file beside " + target + ": " + reason);
+    else
+        platform::removeOnInterrupt(temporary);
     return file;
 }
 
@@ -61,7 +71,7 @@ bool canCreateBeside(const std::string& target, Failure& failure)
     if (file < 0)
         return false;
     platform::closeFile(file);
-    std::remove(temporary.c_str());
+    discard(temporary);
     return true;
 }
 
@@ -83,7 +93,13 @@ bool writeNew(const repack::Bytes& bytes, const std::string& path, Failure& fail
     const int file = platform::createNewFile(path, reason);
     if (file < 0)
         return fail(failure, failed, "cannot create " + path + ": " + reason);
+    platform::removeOnInterrupt(path);
     return writeAndCheck(file, bytes.data(), bytes.size(), path, failure);
+}
+
+void discardStaged(const std::string& temporary)
+{
+    discard(temporary);
 }
 
 bool putInPlace(const std::string& temporary, const std::string& target, bool replace, Failure& failure)
@@ -91,14 +107,15 @@ bool putInPlace(const std::string& temporary, const std::string& target, bool re
     std::string reason;
     switch (platform::moveIntoPlace(temporary, target, replace, reason)) {
     case platform::MoveResult::moved:
+        platform::keepOnInterrupt(temporary);
         return true;
     case platform::MoveResult::targetExists:
-        std::remove(temporary.c_str());
+        discard(temporary);
         return fail(failure, failed, target + " appeared while it was being written; it was left as it is");
     case platform::MoveResult::failed:
         break;
     }
-    std::remove(temporary.c_str());
+    discard(temporary);
     return fail(failure, failed, "cannot put the written file in place as " + target + ": " + reason);
 }
 

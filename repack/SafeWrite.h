@@ -35,6 +35,9 @@ bool stageBeside(const repack::Bytes& bytes, const std::string& target, std::str
 // Writes bytes to the new file path (none may exist there) and checks it.
 bool writeNew(const repack::Bytes& bytes, const std::string& path, Failure& failure);
 
+// Removes a staged temporary file that is not to be put in place.
+void discardStaged(const std::string& temporary);
+
 // Renames a staged temporary file to target; without replace, a file at
 // target (also one that appeared since it was looked for) is left as it is.
 // On failure the temporary file is removed.

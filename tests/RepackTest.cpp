@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <functional>
 #include <regex>
 #include <set>
@@ -679,6 +681,32 @@ TEST_F(RepackTest, FailedWriteIsNamedWithTheReasonAndLeavesNothing)
     EXPECT_TRUE(std::regex_match(result.err.substr(prefix.size()), std::regex("[0-9]+\\.[0-9]+\\.tmp: [ -~]+\n")))
         << result.err;
     EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "edit", "extract1"}));
+}
+
+// Standard output a pipe that nobody reads: the plan cannot reach its
+// reader, so OUT is not put in place. With SIGPIPE as it is, the signal ends
+// the run, and the temporary file is removed first; with SIGPIPE ignored the
+// failed write is named and the status is 1. Neither leaves anything behind.
+TEST_F(RepackTest, PlanThatReachesNoReaderWritesNothing)
+{
+    if (Program::repacker().windows)
+        GTEST_SKIP() << "signals and pipes are POSIX facilities";
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {500, 600}))));
+    Files files = extract(in);
+    files["B00"][0] ^= 1;
+    folderWith(files);
+    const std::set<std::string> before = namesInDir();
+    for (const bool ignored : {false, true}) {
+        testing_support::RunLimits limits;
+        limits.brokenPipeOut = true;
+        limits.brokenPipeIgnored = ignored;
+        const RunResult result = repack({}, limits);
+        EXPECT_EQ(result.status, ignored ? 1 : 128 + SIGPIPE) << result.err;
+        if (ignored) {
+            EXPECT_TRUE(isLineWithReason(result.err, "d88repack: cannot write to standard output")) << result.err;
+        }
+        EXPECT_EQ(namesInDir(), before);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// Temporary files and folders that an interrupted run must not leave
+// behind. SIGINT, SIGTERM, SIGHUP and SIGPIPE (on Windows a console's
+// Ctrl+C, Ctrl+Break or closing) remove every path registered here, and the
+// program then ends as the signal would have ended it, with the usual
+// status. A signal the program was started with ignored stays ignored.
+#ifndef D88EXTRACT_REPACK_INTERRUPTS_H
+#define D88EXTRACT_REPACK_INTERRUPTS_H
+
+#include <string>
+
+namespace platform {
+
+// Registers a file, or a folder, to remove on an interrupt. Files go before
+// folders, so that a temporary folder is emptied of registered files first.
+// False when no room is left (the path is then not looked after).
+bool removeOnInterrupt(const std::string& path, bool folder = false);
+
+// Forgets path again: it was renamed into place, or removed.
+void keepOnInterrupt(const std::string& path);
+
+// Forgets folder and every path registered inside it.
+void keepOnInterruptUnder(const std::string& folder);
+
+}  // namespace platform
+
+#endif

@@ -135,7 +135,7 @@ bool readD88Files(const std::vector<std::string>& paths, std::vector<patch::D88I
     for (const std::string& path : paths) {
         patch::D88Input input{path, platform::fileNameOf(path), {}};
         std::string reason;
-        if (!repack::readBytes(path, input.bytes, reason)) {
+        if (!repack::readD88File(path, input.bytes, reason)) {
             complain("cannot open " + path + ": " + reason);
             return false;
         }
@@ -209,8 +209,14 @@ int make(const Arguments& args)
         return complain(failure);
     repack::HandedFiles edited;
     std::string problem;
-    if (!repack::readFolder(folder.c_str(), edited, options.ignored, problem))
+    std::vector<repack::Refusal> tooLong;
+    if (!repack::readFolder(folder.c_str(), edited, options.ignored, problem, tooLong))
         return complain(problem);
+    if (!tooLong.empty()) {
+        for (const repack::Refusal& refusal : tooLong)
+            complain(repack::describe(refusal));
+        return complain("nothing written", repack::refused);
+    }
 
     const patch::MakeOutcome outcome = patch::makePatch(originals, edited, options);
     print(outcome.out, outcome.err);
@@ -272,6 +278,10 @@ bool mayWriteOutputs(const std::vector<std::string>& targets, const std::vector<
                 complain(target + " is the same file as " + dump + "; a DUMP is never changed");
                 return false;
             }
+        }
+        if (!output.regular) {
+            complain(target + " is not a regular file, so it is never replaced");
+            return false;
         }
         if (!args.force) {
             complain(target + " exists (--force replaces it)");

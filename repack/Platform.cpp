@@ -277,7 +277,7 @@ bool FileBytes::allocate(size_t size)
     return true;
 }
 
-bool readFile(const char* path, FileBytes& bytes, std::string& reason)
+bool readFile(const char* path, FileBytes& bytes, uint64_t limit, const std::string& tooLarge, std::string& reason)
 {
     const int file = openOrSay(path, reason);
     if (file < 0)
@@ -286,6 +286,8 @@ bool readFile(const char* path, FileBytes& bytes, std::string& reason)
     bool whole = false;
     if (!regularFileSize(file, size))
         reason = cLibraryReason();
+    else if (size > limit)
+        reason = tooLarge;
     else if (!bytes.allocate(size))
         reason = std::strerror(ENOMEM);
     else {
@@ -298,21 +300,29 @@ bool readFile(const char* path, FileBytes& bytes, std::string& reason)
     return whole;
 }
 
-bool readFile(const char* path, uint8_t* buffer, size_t bufferSize, std::vector<uint8_t>& bytes, std::string& reason)
+bool readFile(const char* path, uint8_t* buffer, size_t limit, std::vector<uint8_t>& bytes, uint64_t& size,
+              std::string& reason)
 {
     const int file = openOrSay(path, reason);
     if (file < 0)
         return false;
     bytes.clear();
-    // A regular file's read returns less than asked only at the file's end
-    // (or on a signal, which d88repack does not catch): no second read to
-    // find the end of a file shorter than the buffer.
+    size_t known = 0;
+    if (!regularFileSize(file, known)) {
+        reason = cLibraryReason();
+        closeLow(file);
+        return false;
+    }
+    size = known;
+    // A longer file is not read at all; its size is all the caller needs.
     long long got = 0;
-    do {
-        got = readSome(file, buffer, bufferSize);
+    if (known <= limit) {
+        got = readFully(file, buffer, limit + 1);
         if (got > 0)
-            bytes.insert(bytes.end(), buffer, buffer + got);
-    } while (got == static_cast<long long>(bufferSize));
+            bytes.assign(buffer, buffer + got);
+        if (got > static_cast<long long>(limit))
+            size = static_cast<uint64_t>(got);
+    }
     if (got < 0)
         reason = cLibraryReason();
     closeLow(file);
@@ -382,11 +392,13 @@ bool fileIdentity(const char* path, FileIdentity& identity)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
     const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    const DWORD type = GetFileType(handle);
     CloseHandle(handle);
     if (!known)
         return false;
     identity.volume = info.dwVolumeSerialNumber;
     identity.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    identity.regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && type == FILE_TYPE_DISK;
     return true;
 }
 
@@ -475,6 +487,7 @@ bool fileIdentity(const char* path, FileIdentity& identity)
         return false;
     identity.volume = static_cast<uint64_t>(info.st_dev);
     identity.file = static_cast<uint64_t>(info.st_ino);
+    identity.regular = S_ISREG(info.st_mode);
     return true;
 }
 

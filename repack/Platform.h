@@ -46,19 +46,21 @@ private:
 // The whole of a file with one open, fstat and read (more reads only where
 // the system delivers less at once). The path is in the command line's own
 // encoding (the ANSI code page on Windows).
-bool readFile(const char* path, FileBytes& bytes, std::string& reason);
+// A file larger than limit is not read: its reason is tooLarge.
+bool readFile(const char* path, FileBytes& bytes, uint64_t limit, const std::string& tooLarge, std::string& reason);
 
-// The whole of a file with open, read and close: one read, through buffer,
-// for a file shorter than bufferSize bytes (a longer one is read on to its
-// end). Cheaper than asking for the size first for the many small files
-// d88repack is handed.
-bool readFile(const char* path, uint8_t* buffer, size_t bufferSize, std::vector<uint8_t>& bytes,
+// Reads a regular file of at most limit bytes into bytes, through buffer
+// (limit + 1 bytes long); size is the file's size. A longer file is not
+// read: bytes stay empty. False, with the reason, when path is no regular
+// file or cannot be read.
+bool readFile(const char* path, uint8_t* buffer, size_t limit, std::vector<uint8_t>& bytes, uint64_t& size,
               std::string& reason);
 
 // Device and inode, or on Windows volume serial number and file index.
 struct FileIdentity {
     uint64_t volume;
     uint64_t file;
+    bool regular = false;  // a regular file (after links), not a folder, device or pipe
     bool operator==(const FileIdentity& other) const { return volume == other.volume && file == other.file; }
 };
 

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "Repack.h"
 #include "SafeWrite.h"
+#include "Wording.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -113,14 +114,14 @@ int writeSafely(const uint8_t* bytes, size_t size, const Arguments& args)
 // only the others are kept, the rest counted in names. Most files of a
 // repack are such; keeping them all would take memory the size of folder.
 bool readFilesThatChange(platform::FileBytes& in, const char* folder, repack::HandedFiles& handed,
-                         repack::Names& names, std::string& problem)
+                         repack::Names& names, std::string& problem, std::vector<repack::Refusal>& tooLong)
 {
     D88File view;
     view.openBytes(in.data(), in.size());
     const std::vector<repack::Disk> disks = repack::readDisks(view);
     const auto same = repack::sameAsExtracted(view, disks);
     const auto changes = [&same](const std::string& name, const repack::Bytes& bytes) { return !same(name, bytes); };
-    return repack::readFolder(folder, handed, names.ignored, problem, changes, &names.unchanged);
+    return repack::readFolder(folder, handed, names.ignored, problem, tooLong, changes, &names.unchanged);
 }
 
 int repackOver(int argc, const char* const* argv)
@@ -141,7 +142,7 @@ int repackOver(int argc, const char* const* argv)
     }
     platform::FileBytes inBytes;
     std::string reason;
-    if (!platform::readFile(args.in, inBytes, reason)) {
+    if (!repack::readD88File(args.in, inBytes, reason)) {
         std::fprintf(stderr, "d88repack: cannot open %s: %s\n", args.in, reason.c_str());
         return failed;
     }
@@ -150,6 +151,12 @@ int repackOver(int argc, const char* const* argv)
     if (platform::fileIdentity(args.out, outIdentity)) {
         if (platform::fileIdentity(args.in, inIdentity) && inIdentity == outIdentity) {
             std::fprintf(stderr, "d88repack: %s is the same file as %s; IN is never changed\n", args.out, args.in);
+            return failed;
+        }
+        // A device, a pipe or a folder at OUT (or a link to one) is never
+        // replaced by a file, --force or not.
+        if (!outIdentity.regular) {
+            std::fprintf(stderr, "d88repack: %s is not a regular file, so it is never replaced\n", args.out);
             return failed;
         }
         if (!args.force) {
@@ -165,9 +172,14 @@ int repackOver(int argc, const char* const* argv)
     repack::HandedFiles handed;
     repack::Names names{args.in, args.folder, {}, 0};
     std::string problem;
-    if (!readFilesThatChange(inBytes, args.folder, handed, names, problem)) {
+    std::vector<repack::Refusal> tooLong;
+    if (!readFilesThatChange(inBytes, args.folder, handed, names, problem, tooLong)) {
         std::fprintf(stderr, "d88repack: %s\n", problem.c_str());
         return failed;
+    }
+    if (!tooLong.empty()) {
+        std::fprintf(stderr, "%sd88repack: nothing written\n", repack::describe(tooLong).c_str());
+        return repack::refused;
     }
 
     // IN's bytes become OUT's in place.

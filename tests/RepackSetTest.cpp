@@ -134,16 +134,26 @@ TEST_F(RepackSetTest, NothingIsWrittenIntoADiskThatListsNoFiles)
 
 TEST_F(RepackSetTest, NamesItsDisksDoNotListAreStillRefused)
 {
-    // Disk B lists B00..B11; C05 belongs to disk3.d88 but is longer than any
-    // disk, whichever it belongs to.
-    hand({{"B12", Bytes(10, 1)}, {"B14", Bytes(10, 2)}, {"C05", Bytes(368641, 3)}});
+    // Disk B lists B00..B11.
+    hand({{"B12", Bytes(10, 1)}, {"B14", Bytes(10, 2)}});
     const RunResult result = repack("disk2.d88");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, console("d88repack: image 0, data disk 1 (B): B12, B14: not in its file table (it lists "
-                                  "B00..B11)\n"
-                                  "d88repack: C05: 368,641 bytes, more than a whole disk (368,640)\n"
-                                  "d88repack: nothing written\n"));
+                                  "B00..B11)\nd88repack: nothing written\n"));
+    EXPECT_FALSE(fs::exists(dir / "out.d88"));
+}
+
+// A file longer than any disk is refused at once, whichever disk it belongs
+// to, and is never read whole.
+TEST_F(RepackSetTest, AFileLongerThanADiskIsRefusedAtOnce)
+{
+    hand({{"C05", Bytes(368641, 3)}, {"B12", Bytes(10, 1)}});
+    const RunResult result = repack("disk2.d88");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              console("d88repack: C05: 368,641 bytes, more than a whole disk (368,640)\nd88repack: nothing written\n"));
     EXPECT_FALSE(fs::exists(dir / "out.d88"));
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 
 #include <functional>
 #include <regex>
@@ -346,7 +348,7 @@ std::vector<Refusal> refusals()
                      "its bytes cannot be moved",
                      {"--grow"}});
     cases.push_back({"a file longer than a disk", one(data), [](Files& f) { f["B02"].resize(368641); },
-                     "image 0, data disk 1 (B): B02: 368,641 bytes, more than a whole disk (368,640)"});
+                     "B02: 368,641 bytes, more than a whole disk (368,640)"});
     cases.push_back({"PROG of another size", one(d88::randomDisk(0, {100})), [](Files& f) { f["PROG"].resize(16000); },
                      "image 0, system disk (A): PROG: 16,000 bytes; the sound driver area holds exactly 16,384"});
     cases.push_back({"a missing sector on the way",
@@ -644,21 +646,68 @@ std::string planOf(const std::string& dryRunOut)
     return dryRunOut.substr(0, lastLine + 1);
 }
 
-TEST_F(RepackTest, OutputThatCannotBeReplacedIsNamedWithTheReason)
+// A title-named entry of FOLDER that is no regular file is named, never
+// opened (a FIFO would block) and never taken for another name; an IN larger
+// than a D88 file can be is refused before it is read.
+TEST_F(RepackTest, OddEntriesAndHugeFilesAreNamed)
+{
+    if (Program::repacker().windows)
+        GTEST_SKIP() << "FIFOs and sparse files are POSIX facilities here";
+    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300, 400}))));
+    Files files = extract(in);
+    files.erase("B00");
+    folderWith(files);
+    fs::create_directory(folder / "B00");
+    RunResult result = repack();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, console("d88repack: cannot read " + (folder / "B00").string() + ": it is a folder\n"));
+    fs::remove(folder / "B00");
+    ASSERT_EQ(mkfifo((folder / "B00").c_str(), 0600), 0);
+    result = repack();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, console("d88repack: cannot read " + (folder / "B00").string() + ": it is no regular file\n"));
+    fs::remove(folder / "B00");
+
+    const fs::path huge = dir / "huge.d88";
+    d88::writeFile(huge.string(), {});
+    fs::resize_file(huge, 3ull << 30);  // sparse: nothing of it is written
+    result = Program::repacker().run({huge.string(), folder.string(), "-o", out.string()}, dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, console("d88repack: cannot open " + huge.string() + ": larger than a D88 file can be (2 GiB)\n"));
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// OUT that is no regular file (a folder, a FIFO, a link to one) is never
+// replaced, --force or not; a link to a regular file is replaced itself, its
+// target left as it was.
+TEST_F(RepackTest, OutputThatIsNoRegularFileIsNeverReplaced)
 {
     writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300, 400}))));
     Files files = extract(in);
     files["B00"][0] ^= 1;
     folderWith(files);
-    const std::string plan = planOf(repack({"--dry-run"}).out);
-    fs::create_directory(out);
-    d88::writeFile((out / "kept").string(), Bytes{'k'});
-    const RunResult result = repack({"--force"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, plan);
-    EXPECT_TRUE(isLineWithReason(result.err, "d88repack: cannot put the written file in place as " + out.string()));
-    EXPECT_EQ(filesIn(out), (Files{{"kept", Bytes{'k'}}}));
-    EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "out.d88", "edit", "extract1"}));
+    const bool windows = Program::repacker().windows;
+    const std::vector<std::function<void()>> makers = {
+        [&] { fs::create_directory(out); },
+        [&] { if (!windows) mkfifo(out.c_str(), 0600); else fs::create_directory(out); },
+        [&] { fs::create_directory(dir / "folder"); if (!windows) fs::create_symlink(dir / "folder", out); else fs::create_directory(out); },
+    };
+    for (const auto& make : makers) {
+        make();
+        const RunResult result = repack({"--force"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, console("d88repack: " + out.string() + " is not a regular file, so it is never replaced\n"));
+        fs::remove(out);
+        fs::remove(dir / "folder");
+    }
+    if (windows)
+        return;
+    d88::writeFile((dir / "target.d88").string(), Bytes{'t'});
+    fs::create_symlink(dir / "target.d88", out);
+    ASSERT_EQ(repack({"--force"}).status, 0);
+    EXPECT_FALSE(fs::is_symlink(out));
+    EXPECT_EQ(d88::readFile((dir / "target.d88").string()), Bytes{'t'});
 }
 
 TEST_F(RepackTest, FailedWriteIsNamedWithTheReasonAndLeavesNothing)

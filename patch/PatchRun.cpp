@@ -12,6 +12,7 @@
 #include "SafeWrite.h"
 #include "Show.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -112,6 +113,16 @@ int complain(const std::string& message, int status = failed)
 int complain(const safewrite::Failure& failure)
 {
     return complain(failure.message, failure.status);
+}
+
+// Flushes standard output; false, named on standard error, when what was
+// printed did not all get written.
+bool standardOutputWritten()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    complain(std::string("cannot write to standard output: ") + std::strerror(errno));
+    return false;
 }
 
 void print(const std::string& out, const std::string& err)
@@ -222,6 +233,9 @@ int make(const Arguments& args)
     print(outcome.out, outcome.err);
     if (outcome.status != written)
         return outcome.status;
+    // What was said must have reached its reader before the patch is made.
+    if (!standardOutputWritten())
+        return failed;
     std::string warning;
     const bool done = patch::writePatchFolder(patch::contentsOf(outcome.patch), target, args.force, failure, warning);
     if (!warning.empty())
@@ -229,7 +243,7 @@ int make(const Arguments& args)
     if (!done)
         return complain(failure);
     std::printf("wrote %s\n", args.out);
-    return written;
+    return standardOutputWritten() ? written : failed;
 }
 
 // The patch checked, as apply and show take it; exit status 0 when sound.
@@ -307,24 +321,34 @@ int writeOutputs(const std::vector<patch::PatchedD88>& outputs, const std::vecto
         std::string temporary;
         if (!safewrite::stageBeside(outputs[i].bytes, targets[i], temporary, failure)) {
             for (const std::string& done : staged)
-                std::remove(done.c_str());
+                safewrite::discardStaged(done);
             if (made)
                 fs::remove(fs::path(args.out), error);
             return complain(failure);
         }
         staged.push_back(temporary);
     }
+    // What was said must have reached its reader before anything is put in
+    // place.
+    if (!standardOutputWritten()) {
+        for (const std::string& done : staged)
+            safewrite::discardStaged(done);
+        if (made)
+            fs::remove(fs::path(args.out), error);
+        return failed;
+    }
     for (size_t i = 0; i < staged.size(); ++i) {
         if (!safewrite::putInPlace(staged[i], targets[i], args.force, failure)) {
             // That one is removed already; the ones before it are in place.
             for (size_t later = i + 1; later < staged.size(); ++later)
-                std::remove(staged[later].c_str());
+                safewrite::discardStaged(staged[later]);
             std::fflush(stdout);
             return complain(failure);
         }
         std::printf("wrote %s\n", targets[i].c_str());
     }
-    return written;
+    // The outputs stay written even if these lines cannot be.
+    return standardOutputWritten() ? written : failed;
 }
 
 int apply(const Arguments& args)

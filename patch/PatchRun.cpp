@@ -119,9 +119,10 @@ int complain(const safewrite::Failure& failure)
 // printed did not all get written.
 bool standardOutputWritten()
 {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+    std::string reason;
+    if (safewrite::flushStandardOutput(reason))
         return true;
-    complain(std::string("cannot write to standard output: ") + std::strerror(errno));
+    complain("cannot write to standard output: " + reason);
     return false;
 }
 

@@ -83,9 +83,10 @@ int report(const safewrite::Failure& failure)
 // printed did not all get written.
 bool standardOutputWritten()
 {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+    std::string reason;
+    if (safewrite::flushStandardOutput(reason))
         return true;
-    std::fprintf(stderr, "d88repack: cannot write to standard output: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "d88repack: cannot write to standard output: %s\n", reason.c_str());
     return false;
 }
 

@@ -3,7 +3,9 @@
 #include "Interrupts.h"
 #include "Platform.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace safewrite {
 
@@ -95,6 +97,14 @@ bool writeNew(const repack::Bytes& bytes, const std::string& path, Failure& fail
         return fail(failure, failed, "cannot create " + path + ": " + reason);
     platform::removeOnInterrupt(path);
     return writeAndCheck(file, bytes.data(), bytes.size(), path, failure);
+}
+
+bool flushStandardOutput(std::string& reason)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    reason = std::strerror(errno);
+    return false;
 }
 
 void discardStaged(const std::string& temporary)

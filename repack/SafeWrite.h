@@ -35,6 +35,11 @@ bool stageBeside(const repack::Bytes& bytes, const std::string& target, std::str
 // Writes bytes to the new file path (none may exist there) and checks it.
 bool writeNew(const repack::Bytes& bytes, const std::string& path, Failure& failure);
 
+// Flushes standard output; false, with the reason, when what was printed
+// did not all get written. What a program says of a file must have reached
+// its reader before the file is put in place.
+bool flushStandardOutput(std::string& reason);
+
 // Removes a staged temporary file that is not to be put in place.
 void discardStaged(const std::string& temporary);
 

@@ -14,6 +14,19 @@ namespace patch_testing {
 
 namespace {
 
+// d88patch run with args refuses with err, then "nothing written", prints
+// nothing on standard output and leaves the working folder as it was.
+void expectRefused(PatchFixture& fixture, const std::vector<std::string>& args, const std::string& err)
+{
+    const std::string expectedErr = fixture.console(err + "d88patch: nothing written\n");
+    const std::set<std::string> before = fixture.names();
+    const RunResult result = fixture.patch(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, expectedErr);
+    EXPECT_EQ(fixture.names(), before);
+}
+
 struct MakeRefusal {
     std::string what;
     // Prepares the working folder; returns make's arguments before "-o patch".
@@ -119,13 +132,7 @@ TEST_P(MakeRefusalTest, NamesItAndWritesNothing)
     std::vector<std::string> args = refusal.setUp(*this);
     args.insert(args.begin(), "make");
     args.insert(args.end(), {"-o", "patch"});
-    const std::string expectedErr = console(refusal.err(*this) + "d88patch: nothing written\n");
-    const std::set<std::string> before = names();
-    const RunResult result = patch(args);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, expectedErr);
-    EXPECT_EQ(names(), before);
+    expectRefused(*this, args, refusal.err(*this));
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, MakeRefusalTest, ::testing::ValuesIn(makeRefusals()),
@@ -216,13 +223,7 @@ TEST_P(ApplyRefusalTest, NamesItAndWritesNothing)
     std::vector<std::string> args = refusal.setUp(*this);
     args.insert(args.begin(), {"apply", "patch"});
     args.insert(args.end(), {"-o", "patched"});
-    const std::string expectedErr = console(refusal.err(*this) + "d88patch: nothing written\n");
-    const std::set<std::string> before = names();
-    const RunResult result = patch(args);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, expectedErr);
-    EXPECT_EQ(names(), before);
+    expectRefused(*this, args, refusal.err(*this));
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, ApplyRefusalTest, ::testing::ValuesIn(applyRefusals()),

@@ -396,12 +396,7 @@ TEST_F(D88InfoTest, HelpAndVersionAnswerOnStandardOutput)
     ASSERT_EQ(wrong.status, 1);
     const std::string help = wrong.err;
     const std::string version = "d88info " D88EXTRACT_VERSION "\n";
-    const struct {
-        std::vector<std::string> args;
-        int status;
-        std::string out;
-        std::string err;
-    } cases[] = {
+    const std::vector<testing_support::Answer> answers = {
         {{"--help"}, 0, help, ""},
         {{"--json", path, "--help"}, 0, help, ""},
         {{"--help", "--bogus"}, 0, help, ""},
@@ -411,13 +406,7 @@ TEST_F(D88InfoTest, HelpAndVersionAnswerOnStandardOutput)
         {{"--bogus", "--help"}, 1, "", help},
         {{"a.d88", "b.d88", "--version"}, 1, "", help},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        const RunResult result = info(c.args);
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
-    }
+    testing_support::expectAnswers([&](const std::vector<std::string>& args) { return info(args); }, answers);
     EXPECT_EQ(help.rfind("Usage: d88info", 0), 0u) << help;
 }
 

@@ -380,25 +380,14 @@ TEST_F(PatchTest, OptionsStandAnywhereAndHelpAndVersionAnswer)
     ASSERT_EQ(wrong.status, 1);
     const std::string help = wrong.err;
     const std::string version = console("d88patch " D88EXTRACT_VERSION "\n");
-    const struct {
-        std::vector<std::string> args;
-        int status;
-        std::string out;
-        std::string err;
-    } cases[] = {
+    const std::vector<testing_support::Answer> answers = {
         {{"--help"}, 0, help, ""},
         {{"make", "set.d88", "FILES", "-o", "patch", "--help"}, 0, help, ""},
         {{"--version", "--bogus"}, 0, version, ""},
         {{"show", "--version"}, 0, version, ""},
         {{"--bogus", "--help"}, 1, "", help},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        const RunResult result = patch(c.args);
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
-    }
+    testing_support::expectAnswers([&](const std::vector<std::string>& args) { return patch(args); }, answers);
     EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps"}));
 
     const RunResult made = patch({"-o", "patch", "make", "--title", "T", "set.d88", "FILES"});

@@ -529,12 +529,7 @@ TEST_F(RepackTest, HelpAndVersionAnswerOnStandardOutput)
     ASSERT_EQ(wrong.status, 1);
     const std::string help = wrong.err;
     const std::string version = console("d88repack " D88EXTRACT_VERSION "\n");
-    const struct {
-        std::vector<std::string> args;
-        int status;
-        std::string out;
-        std::string err;
-    } cases[] = {
+    const std::vector<testing_support::Answer> answers = {
         {{"--help"}, 0, help, ""},
         {{in.string(), folder.string(), "-o", out.string(), "--help"}, 0, help, ""},
         {{"--help", "--bogus"}, 0, help, ""},
@@ -544,13 +539,7 @@ TEST_F(RepackTest, HelpAndVersionAnswerOnStandardOutput)
         {{"--bogus", "--help"}, 1, "", help},
         {{"--bogus", "--version"}, 1, "", help},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        const RunResult result = Program::repacker().run(c.args, dir.path());
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
-    }
+    testing_support::expectAnswers([&](const std::vector<std::string>& args) { return Program::repacker().run(args, dir.path()); }, answers);
     EXPECT_EQ(help.rfind(console("Usage: d88repack IN.d88 FOLDER -o OUT.d88"), 0), 0u) << help;
     EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "edit"}));
 }

@@ -142,6 +142,18 @@ RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, 
     return result;
 }
 
+void expectAnswers(const std::function<RunResult(const std::vector<std::string>&)>& run,
+                   const std::vector<Answer>& answers)
+{
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(testing::PrintToString(answer.args));
+        const RunResult result = run(answer.args);
+        EXPECT_EQ(result.status, answer.status);
+        EXPECT_EQ(result.out, answer.out);
+        EXPECT_EQ(result.err, answer.err);
+    }
+}
+
 namespace {
 
 Program programFrom(const char* setting, const char* built)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,18 @@ struct RunLimits {
 // Runs argv (argv[0] is the program) in folder cwd with standard output and
 // standard error captured; stdin is empty.
 RunResult runProcess(const std::vector<std::string>& argv, const fs::path& cwd, const RunLimits& limits = {});
+
+// A command line and what the program must answer to it.
+struct Answer {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs each command line through run and checks the whole answer.
+void expectAnswers(const std::function<RunResult(const std::vector<std::string>&)>& run,
+                   const std::vector<Answer>& answers);
 
 // A program under test: the built executable, or the one named by an
 // environment variable (D88EXTRACT_EXE, D88REPACK_EXE, D88INFO_EXE, D88PATCH_EXE), started through

@@ -539,7 +539,8 @@ TEST_F(RepackTest, HelpAndVersionAnswerOnStandardOutput)
         {{"--bogus", "--help"}, 1, "", help},
         {{"--bogus", "--version"}, 1, "", help},
     };
-    testing_support::expectAnswers([&](const std::vector<std::string>& args) { return Program::repacker().run(args, dir.path()); }, answers);
+    const auto run = [&](const std::vector<std::string>& args) { return Program::repacker().run(args, dir.path()); };
+    testing_support::expectAnswers(run, answers);
     EXPECT_EQ(help.rfind(console("Usage: d88repack IN.d88 FOLDER -o OUT.d88"), 0), 0u) << help;
     EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "edit"}));
 }

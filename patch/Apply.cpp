@@ -127,9 +127,7 @@ ApplyOutcome applyPatch(const Patch& patch, const std::vector<D88Input>& dumps)
     int status = 0;
     if (!readSet(dumps, set, problem, status)) {
         outcome.status = static_cast<repack::Status>(status);
-        outcome.err = prefix + problem + "\n";
-        if (outcome.status == repack::refused)
-            outcome.err += std::string(prefix) + "nothing written\n";
+        outcome.err = problemLines(status, problem);
         return outcome;
     }
     Standing standing = standingOf(patch, dumps, set);

@@ -76,9 +76,7 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
     int status = 0;
     if (!readSet(originals, set, problem, status)) {
         outcome.status = static_cast<repack::Status>(status);
-        outcome.err = prefix + problem + "\n";
-        if (outcome.status == repack::refused)
-            outcome.err += std::string(prefix) + "nothing written\n";
+        outcome.err = problemLines(status, problem);
         return outcome;
     }
     Names changed;

@@ -1,6 +1,7 @@
 #include "Words.h"
 
-#include "FileTable.h"
+#include "HandedFiles.h"
+#include "Repack.h"
 #include "Wording.h"
 
 #include <cstdint>
@@ -15,9 +16,17 @@ std::string prefixedLines(const std::vector<std::string>& lines)
     return text;
 }
 
+std::string problemLines(int status, const std::string& problem)
+{
+    std::string lines = prefix + problem + "\n";
+    if (status == repack::refused)
+        lines += std::string(prefix) + "nothing written\n";
+    return lines;
+}
+
 char letterOf(const std::string& name)
 {
-    return name == titledisk::soundDriverName ? 'A' : name[0];
+    return repack::diskOfName(name).letter;
 }
 
 std::string diskOfLetter(char letter)

@@ -17,6 +17,10 @@ constexpr char prefix[] = "d88patch: ";
 // Each line after the prefix, on a line of its own.
 std::string prefixedLines(const std::vector<std::string>& lines);
 
+// The standard error of a problem with the given exit status: a refusal
+// (2) ends with "nothing written".
+std::string problemLines(int status, const std::string& problem);
+
 // The letter of a title file name: PROG is the system disk's, A.
 char letterOf(const std::string& name);
 

@@ -193,11 +193,9 @@ Files edited(Files files, const uint8_t* data, size_t size)
 // back every handed file as handed in.
 void checkOutcome(const repack::Outcome& outcome, const Bytes& image, const Files& handed)
 {
-    if (outcome.status < repack::written || outcome.status > repack::internalError)
-        finding("d88repack returned a status outside 0..3", "");
-    if (outcome.status == repack::internalError)
-        finding("d88repack returned 3 (internal error)", outcome.err.substr(0, outcome.err.find('\n')));
-    if (outcome.status != repack::written)
+    if (outcome.status == repack::Status::internalError)
+        finding("d88repack returned 3 (internal error)", outcome.internalError);
+    if (outcome.status != repack::Status::written)
         return;
     D88File out;
     out.openBytes(image.data(), image.size());

@@ -1,8 +1,6 @@
 #include "CheckPatch.h"
 
 #include "HandedFiles.h"
-#include "Words.h"
-#include "Wording.h"
 
 #include <algorithm>
 #include <set>
@@ -17,9 +15,17 @@ void sortByName(std::vector<File>& files)
     std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.name < b.name; });
 }
 
+PatchDamage damageOf(PatchDamage::Kind kind, const std::string& name = "")
+{
+    PatchDamage damage;
+    damage.kind = kind;
+    damage.name = name;
+    return damage;
+}
+
 // The first thing wrong with the names: one that d88extract never writes, or
 // one listed twice.
-std::string checkNames(const Patch& patch)
+PatchDamage checkNames(const Patch& patch)
 {
     std::set<std::string> seen;
     std::vector<std::string> names;
@@ -29,55 +35,59 @@ std::string checkNames(const Patch& patch)
         names.push_back(file.name);
     for (const std::string& name : names) {
         if (!repack::isTitleFileName(name))
-            return "\"" + printable(name) + "\" in patch.json is not a name d88extract gives a file";
+            return damageOf(PatchDamage::notATitleName, name);
         if (!seen.insert(name).second)
-            return name + " is listed twice in patch.json";
+            return damageOf(PatchDamage::listedTwice, name);
     }
-    return patch.files.empty() ? "patch.json lists no file that it changes" : "";
+    return damageOf(patch.files.empty() ? PatchDamage::noChangedFile : PatchDamage::none);
 }
 
-std::string checkFiles(const PatchContents& contents, Patch& patch)
+PatchDamage checkFiles(const PatchContents& contents, Patch& patch)
 {
     for (ChangedFile& file : patch.files) {
         const auto found = contents.files.find(file.name);
         if (found == contents.files.end())
-            return std::string(filesFolder) + "/" + file.name + " is missing";
+            return damageOf(PatchDamage::missing, file.name);
         const Digest digest = digestOf(found->second);
-        if (digest != file.patched)
-            return std::string(filesFolder) + "/" + file.name + " is " + digestWords(digest) +
-                   ", not the patched file patch.json lists, " + digestWords(file.patched);
+        if (digest != file.patched) {
+            PatchDamage damage = damageOf(PatchDamage::wrongDigest, file.name);
+            damage.found = digest;
+            damage.listed = file.patched;
+            return damage;
+        }
         file.bytes = found->second;
     }
     if (!contents.notFiles.empty())
-        return std::string(filesFolder) + "/" + printable(contents.notFiles.front()) + " is not a file";
+        return damageOf(PatchDamage::notAFile, contents.notFiles.front());
     for (const auto& entry : contents.files) {
         const bool listed = std::any_of(patch.files.begin(), patch.files.end(),
                                         [&](const ChangedFile& file) { return file.name == entry.first; });
         if (!listed)
-            return std::string(filesFolder) + "/" + printable(entry.first) + " is not a file patch.json lists";
+            return damageOf(PatchDamage::notListed, entry.first);
     }
-    return "";
+    return damageOf(PatchDamage::none);
 }
 
 }  // namespace
 
 PatchCheck checkPatch(const PatchContents& contents)
 {
-    PatchCheck check{repack::written, {}, ""};
-    std::string damage;
+    PatchCheck check{repack::Status::written, {}, {}};
     if (!contents.json) {
-        damage = "it holds no patch.json";
-    } else if (fromJson(std::string(contents.json->begin(), contents.json->end()), check.patch, damage)) {
+        check.damage = damageOf(PatchDamage::noJson);
+    } else if (!fromJson(std::string(contents.json->begin(), contents.json->end()), check.patch,
+                         check.damage.detail)) {
+        check.damage.kind = PatchDamage::json;
+    } else {
         sortByName(check.patch.files);
         sortByName(check.patch.unchanged);
-        damage = checkNames(check.patch);
-        if (damage.empty())
-            damage = checkFiles(contents, check.patch);
+        check.damage = checkNames(check.patch);
+        if (check.damage.kind == PatchDamage::none)
+            check.damage = checkFiles(contents, check.patch);
     }
-    if (!damage.empty()) {
-        check.status = repack::refused;
+    if (check.damage.kind != PatchDamage::none) {
+        check.status = repack::Status::refused;
         check.patch = Patch();
-        check.err = std::string(prefix) + "the patch is damaged: " + damage + "\n";
     }
     return check;
 }

@@ -1,10 +1,13 @@
 // d88patch make over bytes in memory: a patch of the edited files that
 // differ from what d88extract writes from the original set, made only where
-// d88repack would write every D88 file it changes.
+// d88repack would write every D88 file it changes. What came of it is data;
+// PatchWording.h puts it into words.
 #ifndef D88EXTRACT_PATCH_MAKE_H
 #define D88EXTRACT_PATCH_MAKE_H
 
+#include "Carriers.h"
 #include "Patch.h"
+#include "RepackCall.h"
 #include "Repack.h"
 #include "TitleSet.h"
 
@@ -20,11 +23,27 @@ struct MakeOptions {
     std::vector<std::string> ignored;  // other names found there
 };
 
+// Changed files of a disk that the original does not deliver in full: the
+// patch would carry the damage.
+struct DamagedDisk {
+    size_t input;  // the original D88 file
+    int image;
+    titledisk::DiskKind kind;
+    std::vector<std::string> shortFiles, unreadable;
+};
+
 struct MakeOutcome {
-    repack::Status status;  // written: the patch is made (contentsOf gives what to write)
+    repack::Status status = repack::Status::written;  // written: the patch is made (contentsOf gives what to write)
+    SetProblem setProblem;                        // an original that holds no image or no disk of the title
+    std::vector<repack::Refusal> nameRefusals;    // ignored names in the wrong letter case
+    std::vector<repack::NoCarrier> noCarrier;     // edited files of disks no original holds, by letter
+    std::vector<repack::SeveralCarriers> severalCarriers;  // changed files of disks several hold, by letter
+    std::vector<DamagedDisk> damaged;             // changed disks with damage, by letter
+    bool nothingToPatch = false;                  // every edited file is as d88extract writes it
+    std::vector<D88Repack> repacks;               // each original repacked, up to the first that is not written
+    size_t edited = 0;                            // the edited files handed in
+    std::vector<std::string> changed;             // those the patch changes
     Patch patch;
-    std::string out;  // as printed on standard output
-    std::string err;  // refusals, as printed on standard error
 };
 
 // originals: the set as the translator has it; edited: the title-named files

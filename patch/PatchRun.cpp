@@ -8,9 +8,11 @@
 #include "ConsoleText.h"
 #include "Make.h"
 #include "PatchFolder.h"
+#include "PatchWording.h"
 #include "Platform.h"
 #include "SafeWrite.h"
 #include "Show.h"
+#include "Wording.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,8 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using repack::failed;
-using repack::written;
+constexpr int written = repack::exitStatus(repack::Status::written);
+constexpr int failed = repack::exitStatus(repack::Status::failed);
 
 constexpr char usage[] =
     "Usage: d88patch make ORIGINAL.d88... FOLDER -o PATCH [--grow] [--title TEXT] [--force]\n"
@@ -227,13 +229,13 @@ int make(const Arguments& args)
     if (!tooLong.empty()) {
         for (const repack::Refusal& refusal : tooLong)
             complain(repack::describe(refusal));
-        return complain("nothing written", repack::refused);
+        return complain("nothing written", repack::exitStatus(repack::Status::refused));
     }
 
     const patch::MakeOutcome outcome = patch::makePatch(originals, edited, options);
-    print(outcome.out, outcome.err);
-    if (outcome.status != written)
-        return outcome.status;
+    print(patch::makeOutText(outcome, options), patch::makeErrText(outcome, options, originals));
+    if (outcome.status != repack::Status::written)
+        return repack::exitStatus(outcome.status);
     // What was said must have reached its reader before the patch is made.
     if (!standardOutputWritten())
         return failed;
@@ -263,9 +265,9 @@ int readPatch(const std::string& path, patch::Patch& patch)
     if (!patch::readPatchFolder(path, contents, problem))
         return complain(problem);
     patch::PatchCheck check = patch::checkPatch(contents);
-    std::fputs(check.err.c_str(), stderr);
+    std::fputs(patch::checkText(check).c_str(), stderr);
     patch = std::move(check.patch);
-    return check.status;
+    return repack::exitStatus(check.status);
 }
 
 std::string outputPath(const std::string& folder, const std::string& name)
@@ -366,11 +368,11 @@ int apply(const Arguments& args)
     std::vector<std::string> targets;
     for (const patch::PatchedD88& output : outcome.outputs)
         targets.push_back(outputPath(args.out, output.fileName));
-    if (outcome.status == written && !mayWriteOutputs(targets, dumpPaths, args))
+    if (outcome.status == repack::Status::written && !mayWriteOutputs(targets, dumpPaths, args))
         return failed;
-    print(outcome.out, outcome.err);
-    if (outcome.status != written || outcome.outputs.empty())
-        return outcome.status;
+    print(patch::applyOutText(outcome, dumps), patch::applyErrText(outcome, dumps));
+    if (outcome.status != repack::Status::written || outcome.outputs.empty())
+        return repack::exitStatus(outcome.status);
     if (args.dryRun) {
         for (const std::string& target : targets)
             std::printf("dry run: %s not written\n", target.c_str());
@@ -385,7 +387,7 @@ int show(const Arguments& args)
     const int checked = readPatch(args.operands.front(), patch);
     if (checked != written)
         return checked;
-    std::fputs(patch::forConsole(patch::showPatch(patch)).c_str(), stdout);
+    std::fputs(patch::forConsole(patch::showText(patch::showPatch(patch))).c_str(), stdout);
     return written;
 }
 

@@ -1,7 +1,6 @@
 // d88repack's library call, made in this one place for make and apply: one
-// D88 file of a set with the files of its disks handed to it, and what
-// d88repack says about it, in lines that d88patch prints under that D88
-// file's name.
+// D88 file of a set with the files of its disks handed to it, and what came
+// of it, which d88patch says under that D88 file's name.
 #ifndef D88EXTRACT_PATCH_REPACKCALL_H
 #define D88EXTRACT_PATCH_REPACKCALL_H
 
@@ -13,14 +12,17 @@
 
 namespace patch {
 
-struct RepackResult {
-    repack::Status status;
-    Bytes image;                        // the repacked D88 file, when written
-    std::vector<std::string> changes;   // d88repack's line for each disk that changes
-    std::vector<std::string> problems;  // its refusals or internal error, without its name and "nothing written"
+struct D88Repack {
+    std::string d88File;     // the D88 file's name, as messages name it
+    repack::Outcome outcome;  // its changes, or its refusals or internal error
+    Bytes image;             // the repacked D88 file, when written
 };
 
-RepackResult repackInput(const D88Input& input, const repack::HandedFiles& handed, bool grow);
+D88Repack repackInput(const D88Input& input, const repack::HandedFiles& handed, bool grow);
+
+// The names d88repack's words take for the call: the D88 file, and the
+// patch for the folder.
+repack::Names repackNames(const D88Repack& repack);
 
 }  // namespace patch
 

@@ -3,7 +3,6 @@
 #include "D88File.h"
 #include "Disks.h"
 #include "Extracted.h"
-#include "Wording.h"
 
 #include <algorithm>
 
@@ -77,43 +76,46 @@ bool TitleSet::lists(size_t input, const std::string& name) const
     });
 }
 
-bool readSet(const std::vector<D88Input>& inputs, TitleSet& set, std::string& problem, int& status)
+SetProblem readSet(const std::vector<D88Input>& inputs, TitleSet& set)
 {
     set = TitleSet();
     set.folders.resize(inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i) {
         D88File image;
         openOver(image, inputs[i].bytes);
-        if (image.imageCount() == 0) {
-            problem = inputs[i].name + " holds no D88 image";
-            status = 1;
-            return false;
-        }
-        if (!readInput(i, image, set)) {
-            problem = inputs[i].name + " holds no disk of this title";
-            status = 2;
-            return false;
-        }
+        if (image.imageCount() == 0)
+            return {repack::Contents::noImage, i};
+        if (!readInput(i, image, set))
+            return {repack::Contents::noTitleDisk, i};
         for (auto& [name, bytes] : set.folders[i])
             set.folder[name] = bytes;
     }
-    return true;
+    return {};
 }
 
-std::string imageName(const std::vector<D88Input>& inputs, const HeldDisk& disk)
+repack::Status statusOf(const SetProblem& problem)
 {
-    return inputs[disk.input].name + "'s image " + std::to_string(disk.image);
+    switch (problem.contents) {
+    case repack::Contents::titleDisks: return repack::Status::written;
+    case repack::Contents::noImage: return repack::Status::failed;
+    case repack::Contents::noTitleDisk: return repack::Status::refused;
+    }
+    return repack::Status::failed;
 }
 
-std::string severalCarriers(const std::vector<std::string>& names, const std::vector<const HeldDisk*>& carriers,
-                            const std::vector<D88Input>& inputs)
+repack::SeveralCarriers severalCarriers(const std::vector<std::string>& names,
+                                        const std::vector<const HeldDisk*>& carriers,
+                                        const std::vector<D88Input>& inputs)
 {
-    std::string list;
+    repack::SeveralCarriers refusal{names, carriers.front()->kind, {}};
     for (const HeldDisk* disk : carriers)
-        list += (list.empty() ? "" : ", ") + imageName(inputs, *disk);
-    return repack::nameRuns(names) + ": " + list + " all carry " + repack::kindName(carriers.front()->kind) +
-           ", so which one " + (names.size() == 1 ? "it belongs" : "they belong") +
-           " to is unknown; give one D88 file of each disk";
+        refusal.carriers.push_back({inputs[disk->input].name, disk->image});
+    return refusal;
+}
+
+char letterOf(const std::string& name)
+{
+    return repack::diskOfName(name).letter;
 }
 
 const Bytes& bytesIn(const Folder& folder, const std::string& name)

@@ -4,8 +4,10 @@
 #ifndef D88EXTRACT_PATCH_TITLESET_H
 #define D88EXTRACT_PATCH_TITLESET_H
 
+#include "Carriers.h"
 #include "FileTable.h"
 #include "HandedFiles.h"
+#include "Repack.h"
 
 #include <map>
 #include <string>
@@ -46,18 +48,26 @@ struct TitleSet {
     bool lists(size_t input, const std::string& name) const;
 };
 
-// Reads the set. False, with the problem in words (after "d88patch: ") and
-// its exit status, for a D88 file in which no D88 image is found (1) or that
-// holds no disk of the title (2).
-bool readSet(const std::vector<D88Input>& inputs, TitleSet& set, std::string& problem, int& status);
+// A D88 file of the set that holds no D88 image (failed) or no disk of the
+// title (refused).
+struct SetProblem {
+    repack::Contents contents = repack::Contents::titleDisks;  // titleDisks: no problem
+    size_t input = 0;
+};
 
-// "diskB.d88's image 0"
-std::string imageName(const std::vector<D88Input>& inputs, const HeldDisk& disk);
+// Reads the set; a problem stops at the first D88 file that has one.
+SetProblem readSet(const std::vector<D88Input>& inputs, TitleSet& set);
 
-// Refusal words for changed files of a letter that several held disks carry:
-// "B00, B03: a.d88's image 0, b.d88's image 0 all carry data disk 1 (B), ..."
-std::string severalCarriers(const std::vector<std::string>& names, const std::vector<const HeldDisk*>& carriers,
-                            const std::vector<D88Input>& inputs);
+// What a problem of the set makes of make or apply.
+repack::Status statusOf(const SetProblem& problem);
+
+// Changed files of a letter that several held disks carry, as a refusal.
+repack::SeveralCarriers severalCarriers(const std::vector<std::string>& names,
+                                        const std::vector<const HeldDisk*>& carriers,
+                                        const std::vector<D88Input>& inputs);
+
+// The letter of the disk a title file belongs to: A for PROG.
+char letterOf(const std::string& name);
 
 // A file's bytes in a folder; a name d88extract writes no file for counts as
 // 0 bytes.

@@ -47,7 +47,8 @@ std::vector<const Disk*> disksOfLetter(const std::vector<Disk>& disks, char lett
 Refusal notListed(const Disk& disk, const std::string& name)
 {
     Refusal made = refusal(Reason::notListed, &disk, name);
-    made.listed = std::string(disk.files.front().name) + ".." + disk.files.back().name;
+    made.firstListed = disk.files.front().name;
+    made.lastListed = disk.files.back().name;
     return made;
 }
 

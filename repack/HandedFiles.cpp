@@ -5,7 +5,9 @@
 #include "DiskView.h"
 #include "FileTable.h"
 #include "Platform.h"
+#include "TitleFileName.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -15,16 +17,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int letterCount = 5;  // A (system disk) .. E (data disk 4)
+using titledisk::TitleFileName;
+
+bool parsed(const std::string& text, TitleFileName& name)
+{
+    return TitleFileName::parse(text.data(), text.size(), name);
+}
 
 }  // namespace
 
 bool isTitleFileName(const std::string& name)
 {
-    if (name == titledisk::soundDriverName)
-        return true;
-    return name.size() == 3 && name[0] >= 'A' && name[0] < 'A' + letterCount && name[1] >= '0' && name[1] <= '9' &&
-           name[2] >= '0' && name[2] <= '9' && (name[1] - '0') * 10 + (name[2] - '0') < titledisk::maxFiles;
+    TitleFileName parsedName;
+    return parsed(name, parsedName);
 }
 
 std::string titleNameInOtherCase(const std::string& name)
@@ -38,8 +43,18 @@ std::string titleNameInOtherCase(const std::string& name)
 
 titledisk::DiskKind diskOfName(const std::string& name)
 {
-    const char letter = name == titledisk::soundDriverName ? 'A' : name[0];
-    return {letter - 'A', letter};
+    TitleFileName parsedName;
+    return parsed(name, parsedName) ? parsedName.disk() : titledisk::DiskKind{0, 'A'};
+}
+
+std::vector<std::string> inDiskOrder(std::vector<std::string> names)
+{
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        TitleFileName first;
+        TitleFileName second;
+        return parsed(a, first) && parsed(b, second) && titledisk::writtenBefore(first, second);
+    });
+    return names;
 }
 
 bool readBytes(const std::string& path, Bytes& bytes, std::string& reason)

@@ -20,6 +20,9 @@ using Bytes = std::vector<uint8_t>;
 // The handed-in files by the name d88extract gives them ("PROG", "A00", ...).
 using HandedFiles = std::map<std::string, Bytes>;
 
+// The title's file names (TitleFileName.h) as the strings the tools keep
+// them in.
+
 // True for the names d88extract writes: PROG and A00..E83.
 bool isTitleFileName(const std::string& name);
 
@@ -29,8 +32,11 @@ bool isTitleFileName(const std::string& name);
 std::string titleNameInOtherCase(const std::string& name);
 
 // The disk a title file's name belongs to: PROG is the system disk's (A),
-// every other name's first letter says which disk.
+// every other name's letter says which disk.
 titledisk::DiskKind diskOfName(const std::string& name);
+
+// Title file names in the order d88extract writes them: PROG first.
+std::vector<std::string> inDiskOrder(std::vector<std::string> names);
 
 // The whole of a file, with open, one read and close for a file that is
 // not longer than a disk's files can be; false, with the system's reason,

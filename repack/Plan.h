@@ -7,7 +7,7 @@
 #include "DiskView.h"
 #include "HandedFiles.h"
 #include "Refusal.h"
-#include "Wording.h"
+#include "DiskChange.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 // Why a repack cannot be made, as data: what the plan found, with the image,
-// disk, file and numbers it concerns. Wording.cpp puts it into words.
+// disk, file and numbers it concerns. Wording.h puts it into words.
 #ifndef D88EXTRACT_REPACK_REFUSAL_H
 #define D88EXTRACT_REPACK_REFUSAL_H
 
@@ -30,17 +30,17 @@ struct Refusal {
     Reason reason;
     int image = -1;                 // -1 with noSuchDisk and letterCase
     titledisk::DiskKind kind{0, 'A'};
-    std::string file;               // the file's name ("the file table" for the table), or names in runs
+    std::string file;               // the file's name ("the file table" for the table); sharedBytes: none
     int64_t bytes = 0;              // a file's size, or the room missing
     titledisk::SectorId sector{};   // reservedSector, badSector
     bool missing = false;           // badSector: missing, not short; incompleteMove: unreadable, not short
     bool grow = false;              // noRoom: --grow was given
-    std::string listed;             // notListed: the names the table lists ("B00..B11", "no files")
+    std::string firstListed, lastListed;  // notListed: the first and last names the table lists
     std::vector<int> images;        // severalDisks: the images that carry the disk
-    std::string reader;             // sharedBytes: what reads the bytes ("image 0's A17..A19", "image 2's header")
-    size_t readers = 1;             // sharedBytes: how many it names
+    std::vector<std::string> writers;  // sharedBytes: the files written (or "the file table", "PROG")
+    int readerImage = -1;           // sharedBytes: the image of what reads the bytes
+    std::vector<std::string> readers;  // sharedBytes: what reads them there ("A17", "file table"; "header" alone)
     bool header = false;            // sharedBytes: the reader is an image header
-    bool sameImage = false;         // sharedBytes: the reader is of the writer's own image
     std::string titleName;          // letterCase: the name d88extract gives ("C03" for "c03")
 };
 

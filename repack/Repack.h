@@ -1,18 +1,21 @@
 // d88repack's work over bytes in memory: IN's bytes with the handed files
 // put in, so that d88extract takes them out again exactly as handed in, and
-// the words the command line prints about it. Writing the bytes out is the
-// caller's job.
+// what came of it as data: the changes of each disk, or the refusals.
+// Wording.h puts it into the words the command line prints; writing the
+// bytes out is the caller's job.
 #ifndef D88EXTRACT_REPACK_REPACK_H
 #define D88EXTRACT_REPACK_REPACK_H
 
+#include "DiskChange.h"
 #include "HandedFiles.h"
 #include "Plan.h"
+#include "Refusal.h"
+#include "Status.h"
 
 #include <string>
+#include <vector>
 
 namespace repack {
-
-enum Status { written = 0, failed = 1, refused = 2, internalError = 3 };
 
 // What the summary line names.
 struct Names {
@@ -22,10 +25,21 @@ struct Names {
     int unchanged = 0;                 // files read there as d88extract writes them, left out of the handed files
 };
 
+// What IN holds, where that ends the repack before any file is looked at.
+enum class Contents {
+    titleDisks,   // disks of the title: the files are planned
+    noImage,      // no D88 image (failed)
+    noTitleDisk,  // no disk of the title (refused; refusals holds the names' own only)
+};
+
 struct Outcome {
-    Status status;    // written: the bytes are OUT's and can be written (nothing is written here)
-    std::string out;  // the plan and the summary, as printed on standard output
-    std::string err;  // refusals or the internal error, as printed on standard error
+    Status status = Status::written;  // written: the bytes are OUT's and can be written (nothing is written here)
+    Contents contents = Contents::titleDisks;
+    std::vector<Refusal> refusals;        // refused: in the order found, the names' letter case first
+    std::vector<DiskChange> changes;      // written or internal error: one per disk that changes
+    std::vector<std::string> passedOver;  // files of disks IN does not hold, PROG first
+    size_t filesRead = 0;                 // the handed files, with those left out as unchanged
+    std::string internalError;            // internal error: what does not read back as intended
 };
 
 // Patches IN's size bytes, which the caller owns, in place into OUT's: no

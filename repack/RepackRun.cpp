@@ -20,8 +20,8 @@
 
 namespace {
 
-using repack::failed;
-using repack::written;
+constexpr int written = repack::exitStatus(repack::Status::written);
+constexpr int failed = repack::exitStatus(repack::Status::failed);
 
 constexpr char usage[] =
     "Usage: d88repack IN.d88 FOLDER -o OUT.d88 [--grow] [--force] [--dry-run]\n"
@@ -179,17 +179,17 @@ int repackOver(int argc, const char* const* argv)
         return failed;
     }
     if (!tooLong.empty()) {
-        std::fprintf(stderr, "%sd88repack: nothing written\n", repack::describe(tooLong).c_str());
-        return repack::refused;
+        std::fputs(repack::refusedText(tooLong).c_str(), stderr);
+        return repack::exitStatus(repack::Status::refused);
     }
 
     // IN's bytes become OUT's in place.
     const repack::Outcome outcome = repack::repackBytes(inBytes.data(), inBytes.size(), handed, args.options, names);
-    std::fputs(outcome.out.c_str(), stdout);
+    std::fputs(repack::summaryText(outcome, names).c_str(), stdout);
     std::fflush(stdout);
-    std::fputs(outcome.err.c_str(), stderr);
-    if (outcome.status != written)
-        return outcome.status;
+    std::fputs(repack::errorText(outcome, names).c_str(), stderr);
+    if (outcome.status != repack::Status::written)
+        return repack::exitStatus(outcome.status);
     if (args.dryRun) {
         std::printf("dry run: %s not written\n", args.out);
         return written;

@@ -188,11 +188,10 @@ private:
             made.reason = Reason::sharedBytes;
             made.image = writerImage;
             made.kind = writer.kind;
-            made.file = nameRuns(sides.writers);
+            made.writers = sides.writers;
             made.header = header;
-            made.reader = "image " + std::to_string(readerImage) + "'s " + nameRuns(sides.readers);
-            made.readers = sides.readers.size();
-            made.sameImage = readerImage == writerImage;
+            made.readerImage = readerImage;
+            made.readers = sides.readers;
             plan_.refusals.push_back(made);
         }
     }

@@ -1,18 +1,12 @@
 #include "Wording.h"
 
+#include "TitleFileName.h"
+
 #include <algorithm>
 
 namespace repack {
 
 namespace {
-
-std::string imageList(const std::vector<int>& images)
-{
-    std::string list;
-    for (const int image : images)
-        list += (list.empty() ? "" : ", ") + std::to_string(image);
-    return list;
-}
 
 std::string printable(const std::string& name)
 {
@@ -38,18 +32,43 @@ std::string describeItem(const ChangeItem& item)
     return "";
 }
 
-// The place in the table of a name like "B03", or -1.
-int fileNumber(const std::string& name)
-{
-    if (name.size() != 3 || name[1] < '0' || name[1] > '9' || name[2] < '0' || name[2] > '9')
-        return -1;
-    return (name[1] - '0') * 10 + (name[2] - '0');
-}
-
 bool follows(const std::string& name, const std::string& before)
 {
-    const int number = fileNumber(name);
-    return number > 0 && name[0] == before[0] && fileNumber(before) == number - 1;
+    using titledisk::TitleFileName;
+    TitleFileName file;
+    TitleFileName previous;
+    return TitleFileName::parse(name.data(), name.size(), file) &&
+           TitleFileName::parse(before.data(), before.size(), previous) && file.follows(previous);
+}
+
+// How each teller names the images that carry a disk: "images 0, 1",
+// "a.d88's image 0, b.d88's image 0", "a.d88 and b.d88".
+std::string carrierList(const std::vector<Carrier>& carriers, Teller teller)
+{
+    std::string list = teller == Teller::repack ? "images " : "";
+    for (size_t i = 0; i < carriers.size(); ++i) {
+        const Carrier& carrier = carriers[i];
+        const bool last = i + 1 == carriers.size();
+        list += i == 0 ? "" : teller == Teller::page && last ? " and " : ", ";
+        if (teller == Teller::repack)
+            list += std::to_string(carrier.image);
+        else if (teller == Teller::page)
+            list += carrier.d88File;
+        else
+            list += carrier.d88File + "'s image " + std::to_string(carrier.image);
+    }
+    return list;
+}
+
+const char* severalCarriersAdvice(Teller teller)
+{
+    switch (teller) {
+    case Teller::repack: return "repack them one D88 file at a time";
+    case Teller::make:
+    case Teller::apply: return "give one D88 file of each disk";
+    case Teller::page: return "choose only one of them";
+    }
+    return "";
 }
 
 }  // namespace
@@ -60,19 +79,6 @@ std::string withCommas(int64_t value)
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
         digits.insert(static_cast<size_t>(at), ",");
     return (value < 0 ? "-" : "") + digits;
-}
-
-std::string nameRuns(const std::vector<std::string>& names)
-{
-    std::string joined;
-    for (size_t i = 0; i < names.size();) {
-        size_t last = i;
-        while (last + 1 < names.size() && follows(names[last + 1], names[last]))
-            ++last;
-        joined += (joined.empty() ? "" : ", ") + (last == i ? names[i] : names[i] + ".." + names[last]);
-        i = last + 1;
-    }
-    return joined;
 }
 
 std::string byteCount(int64_t value, bool sign)
@@ -95,73 +101,17 @@ std::string diskName(int image, const titledisk::DiskKind& kind)
     return "image " + std::to_string(image) + ", " + kindName(kind);
 }
 
-std::string describe(const Refusal& refusal)
+std::string nameRuns(const std::vector<std::string>& names)
 {
-    const std::string& file = refusal.file;
-    if (refusal.reason == Reason::noSuchDisk)
-        return file + ": no " + kindWords(refusal.kind) + " among the images d88extract reaches";
-    if (refusal.reason == Reason::letterCase)
-        return file + ": differs from " + refusal.titleName + " only in letter case, so it would be ignored; rename it " +
-               refusal.titleName;
-    const std::string where = (refusal.image < 0 ? "" : diskName(refusal.image, refusal.kind) + ": ") + file + ": ";
-    const titledisk::SectorId& sector = refusal.sector;
-    switch (refusal.reason) {
-    case Reason::noSuchDisk:
-    case Reason::letterCase:
-        break;
-    case Reason::notListed:
-        return where + "not in its file table (it lists " + refusal.listed + ")";
-    case Reason::severalDisks:
-        return where + "images " + imageList(refusal.images) + " all carry " + kindName(refusal.kind) +
-               ", so which one it belongs to is unknown; repack them one D88 file at a time";
-    case Reason::reservedSector:
-        return where + "would be written on track index " + std::to_string(sector.track) + ", sector " +
-               std::to_string(sector.r) + ", which holds " +
-               (sector.track == titledisk::firstTable.track || sector.track == titledisk::systemTable.track
-                    ? "a file table"
-                    : "the sound driver");
-    case Reason::badSector:
-        return where + "sector " + std::to_string(sector.r) + " of track index " + std::to_string(sector.track) +
-               " is " + (refusal.missing ? "missing" : "shorter than 256 bytes");
-    case Reason::soundDriverSize:
-        return where + byteCount(refusal.bytes) + "; the sound driver area holds exactly 16,384";
-    case Reason::longerThanADisk:
-        return where + byteCount(refusal.bytes) + ", more than a whole disk (368,640)";
-    case Reason::noRoom:
-        return where + "no room: the files from it on need " + byteCount(refusal.bytes) + " more than the disk has" +
-               (refusal.grow ? "" : " (--grow adds the unused sectors after the last file)");
-    case Reason::positionOffTheDisk:
-        return where + "no room: a file table position would fall on track index 80 or beyond";
-    case Reason::sharedBytes:
-        return where.substr(0, where.size() - 2) + " would change " + (refusal.header ? "" : "bytes that ") +
-               refusal.reader + (refusal.header ? "" : refusal.readers == 1 ? " reads" : " read") + ": " +
-               (refusal.sameImage ? "the sector records of this disk overlap" : "the images of this D88 file overlap");
-    case Reason::incompleteMove:
-        return where + "must move, but the disk does not deliver it in full (" +
-               (refusal.missing ? "unreadable" : "short") + "), so its bytes cannot be moved";
+    std::string joined;
+    for (size_t i = 0; i < names.size();) {
+        size_t last = i;
+        while (last + 1 < names.size() && follows(names[last + 1], names[last]))
+            ++last;
+        joined += (joined.empty() ? "" : ", ") + (last == i ? names[i] : names[i] + ".." + names[last]);
+        i = last + 1;
     }
-    return where;
-}
-
-std::string describe(const std::vector<Refusal>& refusals)
-{
-    // The words with the name taken out, in the order they first come.
-    std::vector<std::pair<std::string, std::vector<std::string>>> lines;
-    for (const Refusal& refusal : refusals) {
-        Refusal unnamed = refusal;
-        unnamed.file = "\x01";
-        const std::string words = describe(unnamed);
-        auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == words; });
-        if (line == lines.end())
-            line = lines.insert(lines.end(), {words, {}});
-        line->second.push_back(refusal.file);
-    }
-    std::string text;
-    for (const auto& [words, names] : lines) {
-        const size_t at = words.find('\x01');
-        text += "d88repack: " + words.substr(0, at) + nameRuns(names) + words.substr(at + 1) + "\n";
-    }
-    return text;
+    return joined;
 }
 
 std::string ignoredNames(std::vector<std::string> names)
@@ -183,6 +133,29 @@ std::string describe(const DiskChange& change)
     for (size_t i = 0; i < change.items.size(); ++i)
         line += (i == 0 ? "" : ", ") + describeItem(change.items[i]);
     return line + "; " + byteCount(change.roomLeft) + " of room left";
+}
+
+std::string describe(const NoCarrier& refusal, Teller teller)
+{
+    const std::string files = nameRuns(refusal.files);
+    const std::string disk = kindName(refusal.kind);
+    switch (teller) {
+    case Teller::repack: return files + ": no " + kindWords(refusal.kind) + " among the images d88extract reaches";
+    case Teller::make:
+        return files + ": no D88 file given holds " + disk + "; hand a folder with the files of the disks given only";
+    case Teller::apply: return "the patch changes " + files + ", but no D88 file given holds " + disk;
+    case Teller::page: return files + ": no chosen D88 file holds " + disk;
+    }
+    return files;
+}
+
+std::string describe(const SeveralCarriers& refusal, Teller teller)
+{
+    const bool patch = teller == Teller::make || teller == Teller::apply;
+    const char* verb = teller != Teller::page ? " all carry " : refusal.carriers.size() == 2 ? " both hold " : " all hold ";
+    return nameRuns(refusal.files) + ": " + carrierList(refusal.carriers, teller) + verb + kindName(refusal.kind) +
+           ", so which one " + (patch && refusal.files.size() > 1 ? "they belong" : "it belongs") +
+           " to is unknown; " + severalCarriersAdvice(teller);
 }
 
 }  // namespace repack

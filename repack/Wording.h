@@ -1,17 +1,26 @@
-// The words d88repack says: numbers, disks, the change of each disk and
-// every refusal, written in this one place for the command line and the page
-// alike.
+// The words d88repack says: numbers, disks, the change of each disk, every
+// refusal and the summary, written in this one place for the command line,
+// d88patch and the page alike. The rule about which image carries a disk is
+// worded here for every tool that states it (Carriers.h).
 #ifndef D88EXTRACT_REPACK_WORDING_H
 #define D88EXTRACT_REPACK_WORDING_H
 
+#include "Carriers.h"
+#include "DiskChange.h"
 #include "FileTable.h"
 #include "Refusal.h"
+#include "Repack.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace repack {
+
+// Every line of d88repack's standard error begins with it.
+constexpr char repackPrefix[] = "d88repack: ";
+
+// --- Numbers, names and disks (Wording.cpp)
 
 // "3,840": thousands separated by commas.
 std::string withCommas(int64_t value);
@@ -25,13 +34,6 @@ std::string kindName(const titledisk::DiskKind& kind);
 // "image 1, data disk 1 (B)"
 std::string diskName(int image, const titledisk::DiskKind& kind);
 
-std::string describe(const Refusal& refusal);
-
-// Every refusal as a line of d88repack's standard error; refusals whose
-// words are the same but for the file's name share one line, naming them
-// all in runs ("image 0, data disk 1 (B): B12, B14: not in its file table ...").
-std::string describe(const std::vector<Refusal>& refusals);
-
 // Names joined by ", ", consecutive ones of a disk as "FIRST..LAST":
 // "PROG, B03..B11, B14".
 std::string nameRuns(const std::vector<std::string>& names);
@@ -41,22 +43,47 @@ std::string nameRuns(const std::vector<std::string>& names);
 // characters are written as \xNN, so that no name can start a line of its own.
 std::string ignoredNames(std::vector<std::string> names);
 
-// One item of a disk's change line.
-struct ChangeItem {
-    enum Kind { changed, resized, moved } kind;
-    std::string first, last;  // the file, or the first and last of the files that moved
-    int64_t difference = 0;   // resized: the change in length
-};
-
-struct DiskChange {
-    int image;
-    titledisk::DiskKind kind;
-    std::vector<ChangeItem> items;
-    int64_t roomLeft;
-};
-
 // "image 1, data disk 1 (B): B02 +812 bytes, B03..B11 moved; 3,840 bytes of room left"
 std::string describe(const DiskChange& change);
+
+// --- Which image carries a disk, as each teller says it (Wording.cpp)
+
+// "B02, B05: no D88 file given holds data disk 1 (B); hand a folder ..."
+std::string describe(const NoCarrier& refusal, Teller teller);
+// "B02: a.d88's image 0, b.d88's image 0 all carry data disk 1 (B), so ..."
+std::string describe(const SeveralCarriers& refusal, Teller teller);
+
+// --- Refusals (RefusalWording.cpp)
+
+// "3,721,000 bytes, more than a whole disk (368,640)"
+std::string longerThanADisk(int64_t size);
+
+std::string describe(const Refusal& refusal);
+
+// Every refusal as a line (without d88repack's name); refusals whose words
+// are the same but for the file's name share one line, naming them all in
+// runs ("image 0, data disk 1 (B): B12, B14: not in its file table ...").
+std::vector<std::string> refusalLines(const std::vector<Refusal>& refusals);
+
+// The refusals as d88repack's standard error: each line after its name,
+// then "d88repack: nothing written".
+std::string refusedText(const std::vector<Refusal>& refusals);
+
+// --- A repack's outcome (OutcomeWording.cpp)
+
+// "a.d88 holds no D88 image", "a.d88 holds no disk of this title"; "" for
+// disks of the title.
+std::string describe(Contents contents, const std::string& d88File);
+
+// d88repack's standard output: each disk's change, then what was read.
+std::string summaryText(const Outcome& outcome, const Names& names);
+
+// The lines of d88repack's standard error, without its name: what IN
+// holds, the refusals, or the internal error ("nothing written" not among them).
+std::vector<std::string> problemLines(const Outcome& outcome, const Names& names);
+
+// d88repack's standard error.
+std::string errorText(const Outcome& outcome, const Names& names);
 
 }  // namespace repack
 

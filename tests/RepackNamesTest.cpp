@@ -5,6 +5,7 @@
 #include "HandedFiles.h"
 #include "Repack.h"
 #include "TitleDisk.h"
+#include "Wording.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,20 @@ TEST(RepackNamesTest, OnlyLetterCaseSetsANameApartFromATitleFile)
 
 class RepackBytesTest : public ::testing::Test {
 protected:
-    // The outcome; the bytes the repack patched in place are left in out.
-    repack::Outcome run(const std::vector<std::string>& ignored)
+    // The outcome, and what d88repack prints for it; the bytes the repack
+    // patched in place are left in out.
+    struct Said {
+        repack::Outcome outcome;
+        std::string out, err;
+    };
+    Said run(const std::vector<std::string>& ignored)
     {
         repack::HandedFiles handed;
         handed["C00"] = d88::Bytes(150, 0x55);
         out = in;
-        return repack::repackBytes(out.data(), out.size(), handed, {}, {"in.d88", "FILES", ignored});
+        const repack::Names names{"in.d88", "FILES", ignored};
+        repack::Outcome outcome = repack::repackBytes(out.data(), out.size(), handed, {}, names);
+        return {outcome, repack::summaryText(outcome, names), repack::errorText(outcome, names)};
     }
     const d88::Bytes in = d88::build(d88::titleImage(d88::randomDisk(4, {300, 200})));
     d88::Bytes out;
@@ -37,10 +45,14 @@ protected:
 
 TEST_F(RepackBytesTest, NameInTheWrongCaseIsRefused)
 {
-    const repack::Outcome outcome = run({"notes.txt", "c01"});
-    EXPECT_EQ(outcome.status, repack::refused);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "d88repack: c01: differs from C01 only in letter case, so it would be ignored; rename it "
+    const Said said = run({"notes.txt", "c01"});
+    EXPECT_EQ(said.outcome.status, repack::Status::refused);
+    ASSERT_EQ(said.outcome.refusals.size(), 1u);
+    EXPECT_EQ(said.outcome.refusals[0].reason, repack::Reason::letterCase);
+    EXPECT_EQ(said.outcome.refusals[0].file, "c01");
+    EXPECT_EQ(said.outcome.refusals[0].titleName, "C01");
+    EXPECT_EQ(said.out, "");
+    EXPECT_EQ(said.err, "d88repack: c01: differs from C01 only in letter case, so it would be ignored; rename it "
                            "C01\nd88repack: nothing written\n");
     EXPECT_EQ(out, in);
 }
@@ -54,9 +66,9 @@ TEST_F(RepackBytesTest, IgnoredNamesAreListedSortedUpToTen)
     EXPECT_EQ(run(ten).out, change + ", 10 other names ignored: a, b, c, d, e, f, g, h, i, j\n");
     std::vector<std::string> eleven = ten;
     eleven.push_back("a\t1\x7f");
-    const repack::Outcome outcome = run(eleven);
-    EXPECT_EQ(outcome.status, repack::written);
-    EXPECT_EQ(outcome.out, change + ", 11 other names ignored: a, a\\x091\\x7F, b, c, d, e, f, g, h, i, and 1 more\n");
+    const Said said = run(eleven);
+    EXPECT_EQ(said.outcome.status, repack::Status::written);
+    EXPECT_EQ(said.out, change + ", 11 other names ignored: a, a\\x091\\x7F, b, c, d, e, f, g, h, i, and 1 more\n");
 }
 
 }  // namespace

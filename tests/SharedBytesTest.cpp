@@ -7,6 +7,7 @@
 #include "Extracted.h"
 #include "Repack.h"
 #include "TitleDisk.h"
+#include "Wording.h"
 
 #include <gtest/gtest.h>
 
@@ -44,16 +45,20 @@ repack::HandedFiles extracted(const Bytes& bytes)
     return files;
 }
 
-// The outcome and the bytes as the repack leaves them.
+// The outcome, d88repack's standard error for it, and the bytes as the
+// repack leaves them.
 struct Repacked {
     repack::Outcome outcome;
+    std::string err;
     Bytes image;
 };
 
 Repacked repackWith(Bytes bytes, const repack::HandedFiles& handed)
 {
-    repack::Outcome outcome = repack::repackBytes(bytes.data(), bytes.size(), handed, {}, {"in.d88", "FILES", {}});
-    return {std::move(outcome), std::move(bytes)};
+    const repack::Names names{"in.d88", "FILES", {}};
+    repack::Outcome outcome = repack::repackBytes(bytes.data(), bytes.size(), handed, {}, names);
+    std::string err = repack::errorText(outcome, names);
+    return {std::move(outcome), std::move(err), std::move(bytes)};
 }
 
 TEST(SharedBytesTest, ATrackThatStartsInsideAFileOfTheSameDisk)
@@ -78,10 +83,10 @@ TEST(SharedBytesTest, ATrackThatStartsInsideAFileOfTheSameDisk)
         handed.at("B00")[(2 * 18 + 5 - (1 * 18 + 1)) * 256 + 16 + 5] ^= 0xFF;
         return handed;
     };
-    EXPECT_EQ(repackWith(sane, edited(sane)).outcome.status, repack::written);
+    EXPECT_EQ(repackWith(sane, edited(sane)).outcome.status, repack::Status::written);
     const Repacked repacked = repackWith(damaged, edited(damaged));
-    EXPECT_EQ(repacked.outcome.status, repack::refused);
-    EXPECT_EQ(repacked.outcome.err, "d88repack: image 0, data disk 1 (B): B00 would change bytes that image 0's B01 "
+    EXPECT_EQ(repacked.outcome.status, repack::Status::refused);
+    EXPECT_EQ(repacked.err, "d88repack: image 0, data disk 1 (B): B00 would change bytes that image 0's B01 "
                                     "reads: the sector records of this disk overlap\nd88repack: nothing written\n");
     // Refused, the bytes are left as they were.
     EXPECT_EQ(repacked.image, damaged);
@@ -117,8 +122,8 @@ TEST(SharedBytesTest, ARecordLengthThatRunsIntoTheNextImage)
         ASSERT_EQ(handed.at("B00").size(), 9500u);
         handed["C00"][inC00] ^= 0xFF;
         const Repacked repacked = repackWith(bytes, handed);
-        EXPECT_EQ(repacked.outcome.status, repack::refused) << inC00;
-        EXPECT_EQ(repacked.outcome.err, "d88repack: image 1, data disk 2 (C): C00 would change bytes that image 0's "
+        EXPECT_EQ(repacked.outcome.status, repack::Status::refused) << inC00;
+        EXPECT_EQ(repacked.err, "d88repack: image 1, data disk 2 (C): C00 would change bytes that image 0's "
                                         "B00 reads: the images of this D88 file overlap\nd88repack: nothing written\n")
             << inC00;
         EXPECT_EQ(repacked.image, bytes) << inC00;
@@ -134,7 +139,7 @@ TEST(SharedBytesTest, FilesHandedBackAsTheyAreWriteNothing)
     image.trackOffsets[3] = static_cast<uint32_t>(d88::sectorDataOffset(image, 2, 4));
     const Bytes bytes = d88::build(image);
     const Repacked repacked = repackWith(bytes, extracted(bytes));
-    EXPECT_EQ(repacked.outcome.status, repack::written);
+    EXPECT_EQ(repacked.outcome.status, repack::Status::written);
     EXPECT_EQ(repacked.image, bytes);
 }
 

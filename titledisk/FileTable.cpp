@@ -1,5 +1,7 @@
 #include "FileTable.h"
 
+#include "TitleFileName.h"
+
 #include <cstring>
 
 namespace titledisk {
@@ -30,6 +32,8 @@ Recognition recogniseDisk(D88File& disk, uint8_t (&table)[tableSize])
     return {TableRead::complete, kind};
 }
 
+static_assert(sizeof(FileEntry::name) == TitleFileName::maxLength + 1, "a file entry holds a title file's name");
+
 int listFiles(const uint8_t (&table)[tableSize], char letter, FileEntry (&files)[maxFiles])
 {
     int count = 0;
@@ -42,12 +46,7 @@ int listFiles(const uint8_t (&table)[tableSize], char letter, FileEntry (&files)
         if (length < 0)
             break;
         FileEntry& file = files[count++];
-        // The letter and i in two digits (i < maxFiles), as "%c%02d" would
-        // write them, without the cost of formatting for every file listed.
-        file.name[0] = letter;
-        file.name[1] = static_cast<char>('0' + i / 10);
-        file.name[2] = static_cast<char>('0' + i % 10);
-        file.name[3] = '\0';
+        std::memcpy(file.name, TitleFileName::tableFile(letter, i).name(), sizeof file.name);
         file.track = start.track();
         file.sector = start.sector();
         file.offset = start.offset();

@@ -12,6 +12,7 @@
 #include "Repack.h"
 #include "Report.h"
 #include "Run.h"
+#include "Wording.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,11 +38,10 @@ bool outputChanges = false;
 // d88repack's work on one chosen file with the handed files as the folder
 // FILES, on a copy of its bytes in output (the chosen file stays as it is
 // for the repacks after it). The one call of the library's repack.
-repack::Outcome repackChosen(const web::ChosenFile& file, bool grow)
+repack::Outcome repackChosen(const web::ChosenFile& file, const repack::Names& names, bool grow)
 {
     repack::Options options;
     options.grow = grow;
-    const repack::Names names{file.name, "FILES", ignoredNames};
     output.assign(file.bytes.get(), file.bytes.get() + file.size);
     return repack::repackBytes(output.data(), output.size(), handed, options, names);
 }
@@ -188,7 +188,7 @@ void d88_release_handed()
 // standard error, one line each, and returns how many lines there are.
 int d88_refuse_across_files()
 {
-    const std::string lines = web::refusalsAcrossFiles(chosen, handed);
+    const std::string lines = web::acrossFilesText(web::refusalsAcrossFiles(chosen, handed));
     std::fputs(lines.c_str(), stderr);
     std::fflush(stderr);
     int count = 0;
@@ -210,16 +210,17 @@ int d88_repack(int file, int grow)
     const web::ChosenFile* found = chosen.at(file);
     if (found == nullptr)
         return -1;
-    const repack::Outcome outcome = repackChosen(*found, grow != 0);
-    std::fputs(outcome.out.c_str(), stdout);
+    const repack::Names names{found->name, "FILES", ignoredNames};
+    const repack::Outcome outcome = repackChosen(*found, names, grow != 0);
+    std::fputs(repack::summaryText(outcome, names).c_str(), stdout);
     std::fflush(stdout);
-    std::fputs(outcome.err.c_str(), stderr);
+    std::fputs(repack::errorText(outcome, names).c_str(), stderr);
     std::fflush(stderr);
-    if (outcome.status == repack::written)
+    if (outcome.status == repack::Status::written)
         outputChanges = differs(output, *found);
     else
         repack::Bytes().swap(output);
-    return outcome.status;
+    return repack::exitStatus(outcome.status);
 }
 
 int d88_output_changes()

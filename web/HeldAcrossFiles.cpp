@@ -41,15 +41,6 @@ Holding holdingOf(const ChosenFile& file, const repack::HandedFiles& handed)
     return holding;
 }
 
-// "a.d88", "a.d88 and b.d88", "a.d88, b.d88 and c.d88"
-std::string joined(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    return text;
-}
-
 // The handed files of one disk that one refusal names, and the chosen D88
 // files that hold that disk.
 struct Refused {
@@ -59,19 +50,18 @@ struct Refused {
 
 }  // namespace
 
-std::string refusalsAcrossFiles(const ChosenFiles& chosen, const repack::HandedFiles& handed)
+AcrossFiles refusalsAcrossFiles(const ChosenFiles& chosen, const repack::HandedFiles& handed)
 {
     std::vector<Holding> holdings;
     for (const ChosenFile& file : chosen.all())
         holdings.push_back(holdingOf(file, handed));
 
-    // PROG first, as d88extract writes a disk's files.
     std::vector<std::string> names;
     for (const auto& entry : handed)
-        names.insert(entry.first == titledisk::soundDriverName ? names.begin() : names.end(), entry.first);
+        names.push_back(entry.first);
 
     std::map<char, Refused> heldByNone, heldBySeveral;
-    for (const std::string& name : names) {
+    for (const std::string& name : repack::inDiskOrder(names)) {
         const char letter = repack::diskOfName(name).letter;
         std::vector<std::string> holders;
         bool changed = false;
@@ -90,19 +80,26 @@ std::string refusalsAcrossFiles(const ChosenFiles& chosen, const repack::HandedF
         refused.names.push_back(name);
     }
 
-    std::string text;
-    for (const auto& entry : heldByNone) {
-        const Refused& refused = entry.second;
-        text += repack::nameRuns(refused.names) + ": no chosen D88 file holds " +
-                repack::kindName(repack::diskOfName(refused.names.front())) + "\n";
-    }
+    AcrossFiles refusals;
+    for (const auto& entry : heldByNone)
+        refusals.noCarrier.push_back({entry.second.names, repack::diskOfName(entry.second.names.front())});
     for (const auto& entry : heldBySeveral) {
         const Refused& refused = entry.second;
-        text += repack::nameRuns(refused.names) + ": " + joined(refused.holders) +
-                (refused.holders.size() == 2 ? " both hold " : " all hold ") +
-                repack::kindName(repack::diskOfName(refused.names.front())) +
-                ", so which one it belongs to is unknown; choose only one of them\n";
+        repack::SeveralCarriers several{refused.names, repack::diskOfName(refused.names.front()), {}};
+        for (const std::string& holder : refused.holders)
+            several.carriers.push_back({holder, -1});
+        refusals.severalCarriers.push_back(several);
     }
+    return refusals;
+}
+
+std::string acrossFilesText(const AcrossFiles& refusals)
+{
+    std::string text;
+    for (const repack::NoCarrier& refusal : refusals.noCarrier)
+        text += repack::describe(refusal, repack::Teller::page) + "\n";
+    for (const repack::SeveralCarriers& refusal : refusals.severalCarriers)
+        text += repack::describe(refusal, repack::Teller::page) + "\n";
     return text;
 }
 

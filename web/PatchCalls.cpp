@@ -7,6 +7,7 @@
 #include "Make.h"
 #include "PageState.h"
 #include "PatchEntries.h"
+#include "PatchWording.h"
 #include "Show.h"
 
 #include <cstdio>
@@ -86,10 +87,10 @@ int d88_patch_check()
 {
     const patch::PatchCheck check = patch::checkPatch(web::patchContentsOf(patchEntries));
     std::map<std::string, Bytes>().swap(patchEntries);
-    print("", check.err);
+    print("", patch::checkText(check));
     checked = check.patch;
-    checkedSound = check.status == repack::written;
-    return check.status;
+    checkedSound = check.status == repack::Status::written;
+    return repack::exitStatus(check.status);
 }
 
 // d88patch show on the checked patch, on standard output; -1 when there is
@@ -98,7 +99,7 @@ int d88_patch_show()
 {
     if (!checkedSound)
         return -1;
-    print(patch::showPatch(checked), "");
+    print(patch::showText(patch::showPatch(checked)), "");
     return 0;
 }
 
@@ -111,11 +112,12 @@ int d88_patch_apply()
     std::vector<patch::PatchedD88>().swap(patched);
     if (!checkedSound)
         return -1;
-    patch::ApplyOutcome outcome = patch::applyPatch(checked, chosenInputs());
-    print(outcome.out, outcome.err);
-    if (outcome.status == repack::written)
+    const std::vector<patch::D88Input> dumps = chosenInputs();
+    patch::ApplyOutcome outcome = patch::applyPatch(checked, dumps);
+    print(patch::applyOutText(outcome, dumps), patch::applyErrText(outcome, dumps));
+    if (outcome.status == repack::Status::written)
         patched = std::move(outcome.outputs);
-    return outcome.status;
+    return repack::exitStatus(outcome.status);
 }
 
 int d88_patched_count()
@@ -154,15 +156,16 @@ int d88_make_patch(const char* title, int grow)
     options.grow = grow != 0;
     options.title = title;
     options.ignored = web::pageState().ignoredNames;
-    const patch::MakeOutcome outcome = patch::makePatch(chosenInputs(), web::pageState().handed, options);
-    print(outcome.out, outcome.err);
-    if (outcome.status != repack::written)
-        return outcome.status;
+    const std::vector<patch::D88Input> originals = chosenInputs();
+    const patch::MakeOutcome outcome = patch::makePatch(originals, web::pageState().handed, options);
+    print(patch::makeOutText(outcome, options), patch::makeErrText(outcome, options, originals));
+    if (outcome.status != repack::Status::written)
+        return repack::exitStatus(outcome.status);
     patch::PatchContents contents = patch::contentsOf(outcome.patch);
     made.emplace_back(std::string(madeFolder) + patch::jsonName, std::move(*contents.json));
     for (auto& [name, bytes] : contents.files)
         made.emplace_back(std::string(madeFolder) + patch::filesFolder + "/" + name, std::move(bytes));
-    return repack::written;
+    return repack::exitStatus(repack::Status::written);
 }
 
 int d88_made_count()

@@ -1,10 +1,13 @@
 #include "PatchFixture.h"
 
+#include "HandedFiles.h"
+#include "Repack.h"
 #include "Sha256.h"
 #include "TitleDisk.h"
+#include "Wording.h"
 
 #include <algorithm>
-#include <sstream>
+#include <utility>
 
 namespace patch_testing {
 
@@ -134,21 +137,25 @@ Files PatchFixture::extract(const std::vector<std::string>& d88Files) const
     return d88::filesIn(work / "FILES");
 }
 
-std::vector<std::string> PatchFixture::repackLines(const std::string& in, const std::string& folder,
-                                                   const std::vector<std::string>& extra) const
+std::vector<std::string> PatchFixture::repackLines(const std::string& in, const std::string& folder, bool grow) const
 {
-    std::vector<std::string> args = {in, folder, "-o", "repacked.d88", "--dry-run"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const RunResult result = Program::repacker().run(args, dir.path());
+    Bytes bytes = d88::readFile((dir / in).string());
+    repack::HandedFiles handed;
+    for (auto& [name, file] : d88::filesIn(dir / folder))
+        if (repack::isTitleFileName(name))
+            handed[name] = std::move(file);
+    repack::Options options;
+    options.grow = grow;
+    const repack::Outcome outcome = repack::repackBytes(bytes.data(), bytes.size(), handed, options, {in, folder, {}});
     std::vector<std::string> lines;
-    std::istringstream stream(Program::repacker().fromConsole(result.out + result.err));
-    for (std::string line; std::getline(stream, line);) {
-        const std::string name = "d88repack: ";
-        if (line.rfind(name, 0) == 0)
-            line = line.substr(name.size());
-        if (line.rfind("image ", 0) == 0)
-            lines.push_back(line);
-    }
+    for (const repack::DiskChange& change : outcome.changes)
+        lines.push_back(repack::describe(change));
+    std::vector<repack::Refusal> ofDisks;
+    for (const repack::Refusal& refusal : outcome.refusals)
+        if (refusal.image >= 0)
+            ofDisks.push_back(refusal);
+    for (const std::string& line : repack::refusalLines(ofDisks))
+        lines.push_back(line);
     return lines;
 }
 

@@ -49,9 +49,9 @@ public:
     std::string console(const std::string& text) const;
     // What the real d88extract leaves in one folder, run on each D88 file in turn.
     Files extract(const std::vector<std::string>& d88Files) const;
-    // d88repack's lines for each disk that changes, in a dry run of in with folder.
-    std::vector<std::string> repackLines(const std::string& in, const std::string& folder,
-                                         const std::vector<std::string>& extra = {}) const;
+    // What d88repack's library call makes of in with folder's files, in its
+    // words: each disk's change, or each refusal about a disk.
+    std::vector<std::string> repackLines(const std::string& in, const std::string& folder, bool grow = false) const;
     void writeImages(const std::string& path, const std::vector<d88::Image>& disks) const;
     void writeFolder(const std::string& path, const Files& files) const;
     // Every file under path, by its name relative to path ("FILES/B02").

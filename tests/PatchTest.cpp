@@ -186,7 +186,7 @@ TEST_F(PatchTest, GrowPatchNeedsTheRoomOnTheDump)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, console(prefixed("d88patch: set.d88", repackLines("set.d88", "FILES")) +
                                   "d88patch: nothing written\n"));
-    ASSERT_EQ(makePatch({"--grow"}).rfind(console(prefixed("set.d88", repackLines("set.d88", "FILES", {"--grow"}))), 0),
+    ASSERT_EQ(makePatch({"--grow"}).rfind(console(prefixed("set.d88", repackLines("set.d88", "FILES", true))), 0),
               0u);
     EXPECT_EQ(patch({"show", "patch"}).out.rfind(console("title: (none)\ngrow: yes\n"), 0), 0u);
 
@@ -209,7 +209,7 @@ TEST_F(PatchTest, GrowPatchNeedsTheRoomOnTheDump)
     result = patch({"apply", "patch", dumps[0], "full/diskB.d88", dumps[2], "-o", "out2"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    const std::vector<std::string> refused = repackLines("full/diskB.d88", "FILES", {"--grow"});
+    const std::vector<std::string> refused = repackLines("full/diskB.d88", "FILES", true);
     EXPECT_EQ(result.err, console(prefixed("d88patch: full/diskB.d88", refused) + "d88patch: nothing written\n"));
     EXPECT_FALSE(fs::exists(dir / "out2"));
 }

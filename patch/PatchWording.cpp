@@ -33,8 +33,8 @@ std::string damageWords(const PatchDamage& damage)
     case PatchDamage::noChangedFile: return "patch.json lists no file that it changes";
     case PatchDamage::missing: return inFiles + damage.name + " is missing";
     case PatchDamage::wrongDigest:
-        return inFiles + damage.name + " is " + digestWords(damage.found) + ", not the patched file patch.json lists, " +
-               digestWords(damage.listed);
+        return inFiles + damage.name + " is " + digestWords(damage.found) +
+               ", not the patched file patch.json lists, " + digestWords(damage.listed);
     case PatchDamage::notAFile: return inFiles + printable(damage.name) + " is not a file";
     case PatchDamage::notListed: return inFiles + printable(damage.name) + " is not a file patch.json lists";
     }

@@ -188,13 +188,10 @@ void d88_release_handed()
 // standard error, one line each, and returns how many lines there are.
 int d88_refuse_across_files()
 {
-    const std::string lines = web::acrossFilesText(web::refusalsAcrossFiles(chosen, handed));
-    std::fputs(lines.c_str(), stderr);
+    const web::AcrossFiles refusals = web::refusalsAcrossFiles(chosen, handed);
+    std::fputs(web::acrossFilesText(refusals).c_str(), stderr);
     std::fflush(stderr);
-    int count = 0;
-    for (const char c : lines)
-        count += c == '\n' ? 1 : 0;
-    return count;
+    return static_cast<int>(refusals.noCarrier.size() + refusals.severalCarriers.size());
 }
 
 // d88repack on chosen file number file with the handed files as the folder

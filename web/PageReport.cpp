@@ -5,6 +5,7 @@
 #include "PageWords.h"
 
 #include <string>
+#include <utility>
 
 namespace web {
 
@@ -13,7 +14,7 @@ namespace {
 // Each image's words, with what d88extract loses of the images it reaches.
 class ImagesWorded final : public info::ImageVisitor {
 public:
-    explicit ImagesWorded(const std::string& of) : of_(of) {}
+    explicit ImagesWorded(std::string of) : of_(std::move(of)) {}
 
     void visit(const info::ImageReport& image, int stoppedAt) override
     {
@@ -25,7 +26,7 @@ public:
     bool loses = false;  // of some image d88extract reaches
 
 private:
-    const std::string& of_;
+    const std::string of_;
 };
 
 // The end of a status line: ", 2 with ..." or ", every file complete."

@@ -144,6 +144,22 @@ void examineImage(D88File& disk, int index, int64_t fileSize, ImageReport& repor
     examineTitleDisk(disk, report.title);
 }
 
+FileVerdict examineFile(D88File& disk, ImageVisitor& visitor)
+{
+    static ImageReport report;
+    FileVerdict verdict{disk.imageCount(), 0, -1};
+    const int64_t fileSize = disk.fileSize();
+    for (int i = 0; i < verdict.imageCount; ++i) {
+        examineImage(disk, i, fileSize, report);
+        visitor.visit(report, verdict.stoppedAt);
+        if (!report.healthy())
+            ++verdict.damagedImages;
+        if (verdict.stoppedAt < 0 && report.stopsExtraction())
+            verdict.stoppedAt = i;
+    }
+    return verdict;
+}
+
 bool listTrack(D88File& disk, int track, TrackListing& listing)
 {
     const int32_t written = disk.readTrackIds(track, listing.ids, sizeof listing.ids);

@@ -69,10 +69,33 @@ struct ImageReport {
 
     // Every table reads, lists files, and every file is complete.
     bool healthy() const;
+    // d88extract stops at the first image whose file table cannot be read.
+    bool stopsExtraction() const { return title.table != titledisk::TableRead::complete; }
 };
 
 // Selects image index and fills report.
 void examineImage(D88File& disk, int index, int64_t fileSize, ImageReport& report);
+
+// What d88info concludes of a whole file, image by image.
+struct FileVerdict {
+    int imageCount;
+    int damagedImages;  // images that are not healthy()
+    int stoppedAt;      // the image whose file table d88extract stops at, or -1
+};
+
+// Told of each image in turn, with its image selected. stoppedAt is the
+// earlier image d88extract stopped at, or -1 while it extracts this one.
+class ImageVisitor {
+public:
+    virtual void visit(const ImageReport& image, int stoppedAt) = 0;
+
+protected:
+    ~ImageVisitor() = default;
+};
+
+// Examines every image of the open disk, telling visitor of each: the one
+// walk behind d88info's report and the page's.
+FileVerdict examineFile(D88File& disk, ImageVisitor& visitor);
 
 // The IDs of one track, as readTrackIds lists them.
 struct TrackListing {

@@ -9,7 +9,6 @@ namespace info {
 
 namespace {
 
-ImageReport report;
 TrackListing listing;
 
 // Disk names arrive escaped to printable ASCII already; the file's path is
@@ -206,6 +205,32 @@ void jsonTracks(D88File& disk)
     std::printf("]");
 }
 
+// Each image as text or JSON, with its tracks when asked for.
+class ImageWriter final : public ImageVisitor {
+public:
+    ImageWriter(D88File& disk, const ReportOptions& options) : disk_(disk), options_(options) {}
+
+    void visit(const ImageReport& image, int stoppedAt) override
+    {
+        if (options_.json) {
+            if (image.index > 0)
+                std::putchar(',');
+            jsonImage(image, stoppedAt);
+            if (options_.tracks)
+                jsonTracks(disk_);
+            std::printf("}");
+        } else {
+            textImage(image, stoppedAt);
+            if (options_.tracks)
+                textTracks(disk_);
+        }
+    }
+
+private:
+    D88File& disk_;
+    const ReportOptions& options_;
+};
+
 }  // namespace
 
 int writeReport(D88File& disk, const char* path, const ReportOptions& options)
@@ -220,27 +245,10 @@ int writeReport(D88File& disk, const char* path, const ReportOptions& options)
         std::printf("%s: %" PRId64 " bytes, %d image%s\n", path, fileSize, images, images == 1 ? "" : "s");
     }
 
-    int stoppedAt = -1;
-    int damaged = 0;
-    for (int i = 0; i < images; ++i) {
-        examineImage(disk, i, fileSize, report);
-        if (options.json) {
-            if (i > 0)
-                std::putchar(',');
-            jsonImage(report, stoppedAt);
-            if (options.tracks)
-                jsonTracks(disk);
-            std::printf("}");
-        } else {
-            textImage(report, stoppedAt);
-            if (options.tracks)
-                textTracks(disk);
-        }
-        if (!report.healthy())
-            ++damaged;
-        if (stoppedAt < 0 && report.title.table != titledisk::TableRead::complete)
-            stoppedAt = i;
-    }
+    ImageWriter writer(disk, options);
+    const FileVerdict verdict = examineFile(disk, writer);
+    const int damaged = verdict.damagedImages;
+    const int stoppedAt = verdict.stoppedAt;
 
     // No image at all is no D88 file: an error, though the document is
     // still written, so that a script (or the page) can tell why.

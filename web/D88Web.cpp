@@ -1,5 +1,5 @@
 // The C interface of the web page's WebAssembly module: the library calls
-// under d88info --json, d88extract and d88repack, over the chosen D88 files'
+// under d88extract and d88repack, over the chosen D88 files'
 // bytes in the module's memory (d88patch's are in PatchCalls.cpp). Each
 // call writes to standard output and standard error exactly what the
 // command line prints, which the page captures byte for byte. Only d88extract's output files go through
@@ -10,7 +10,6 @@
 #include "HeldAcrossFiles.h"
 #include "PageState.h"
 #include "Repack.h"
-#include "Report.h"
 #include "Run.h"
 #include "Wording.h"
 
@@ -83,22 +82,6 @@ const char* d88_chosen_name(int file)
 {
     const web::ChosenFile* found = chosen.at(file);
     return found != nullptr ? found->name.c_str() : nullptr;
-}
-
-// d88info --json on chosen file number file, which it names by its name;
-// returns the exit status, -1 for no such file.
-int d88_report(int file)
-{
-    const web::ChosenFile* found = chosen.at(file);
-    if (found == nullptr)
-        return -1;
-    D88File disk;
-    found->open(disk);
-    info::ReportOptions options;
-    options.json = true;
-    const int status = info::writeReport(disk, found->name.c_str(), options);
-    std::fflush(stdout);
-    return status;
 }
 
 // d88extract on chosen file number file, run in folder: its files land in
@@ -239,16 +222,6 @@ void d88_release_output()
 {
     repack::Bytes().swap(output);
     outputChanges = false;
-}
-
-// The title file's name that name differs from only in letter case ("C03"
-// for "c03"), or "" when there is none: d88repack and d88patch make refuse
-// such a name ("rename it C03"), where they ignore other names.
-const char* d88_title_name_in_other_case(const char* name)
-{
-    static std::string titleName;
-    titleName = repack::titleNameInOtherCase(name);
-    return titleName.c_str();
 }
 
 }  // extern "C"

@@ -153,8 +153,12 @@ fs.mkdirSync(downloads);
 const cdp = await browser.target().createCDPSession();
 await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
 const names = new Map();
+const begun = [];     // the suggested names, in the order the downloads began
 const finished = [];
-cdp.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
+cdp.on('Browser.downloadWillBegin', (event) => {
+  names.set(event.guid, event.suggestedFilename);
+  begun.push(event.suggestedFilename);
+});
 cdp.on('Browser.downloadProgress', (event) => {
   if (event.state === 'completed') finished.push(event.guid);
 });
@@ -199,6 +203,39 @@ async function downloadBy(selector) {
   }
   const guid = finished[finished.length - 1];
   return { name: names.get(guid), bytes: fs.readFileSync(path.join(downloads, guid)) };
+}
+
+// Where the page's handled actions and the downloads stand now, for
+// noDownloadSince.
+const actionsDone = () => page.evaluate(() => Number(document.body.dataset.actionsDone || 0));
+async function downloadMark() {
+  return { actions: await actionsDone(), begun: begun.length };
+}
+
+// Waits until the page has handled the action started after mark (it counts
+// each one on <body data-actions-done>), then starts a download of its own:
+// the first download to begin since mark must be that one, so the action
+// started none.
+let probes = 0;
+async function noDownloadSince(mark) {
+  await page.waitForFunction((n) => Number(document.body.dataset.actionsDone || 0) > n, { timeout: 30000 },
+                             mark.actions);
+  const probe = `probe-${++probes}.txt`;
+  const before = finished.length;
+  await page.evaluate((name) => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob(['probe']));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+  }, probe);
+  const deadline = Date.now() + 30000;
+  while (finished.length === before || names.get(finished.at(-1)) !== probe) {
+    if (Date.now() > deadline) throw new Error(`the probe download ${probe} did not finish`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.deepEqual(begun.slice(mark.begun), [probe], 'downloads begun by the action');
 }
 
 async function choose(...files) {
@@ -388,13 +425,12 @@ await check('a refused repack shows its message and downloads nothing', async ()
   fs.mkdirSync(edit);
   fs.writeFileSync(path.join(edit, 'PROG'), Buffer.alloc(100));
   await (await page.$('#edited')).uploadFile(path.join(edit, 'PROG'));
-  const before = finished.length;
+  const before = await downloadMark();
   await page.click('#download-repacked');
   await page.waitForFunction(() => /nothing written/.test(document.getElementById('repack-output').textContent),
                              { timeout: 30000 });
   assert.match(await text('#repack-output'), /PROG: 100 bytes; the sound driver area holds exactly 16,384/);
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  assert.equal(finished.length, before);
+  await noDownloadSince(before);
   await shot('5-refused-repack', '#repack');
 });
 
@@ -404,7 +440,7 @@ await check('a name in the wrong letter case is refused, not ignored', async () 
   fs.mkdirSync(edit);
   fs.writeFileSync(path.join(edit, 'b02'), Buffer.concat([nativeExtract(sample).B02, Buffer.from('x')]));
   await (await page.$('#edited')).uploadFile(path.join(edit, 'b02'));
-  const before = finished.length;
+  const before = await downloadMark();
   await page.click('#download-repacked');
   await page.waitForFunction(() => /nothing written/.test(document.getElementById('repack-output').textContent),
                              { timeout: 30000 });
@@ -412,8 +448,7 @@ await check('a name in the wrong letter case is refused, not ignored', async () 
   // Not among the ignored names: the page names it as refused.
   assert.equal(await text('#chosen'), "Refused, because the name differs from a title file's only in letter case:" +
     'b02: rename it B02');
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  assert.equal(finished.length, before);
+  await noDownloadSince(before);
 });
 
 await check('an empty file says so, and a good file works after it', async () => {
@@ -490,14 +525,13 @@ await check('of two files that hold one disk the later in byte order wins, and a
   fs.writeFileSync(path.join(edit, 'B02'), Buffer.alloc(500, 7));
   fs.writeFileSync(path.join(edit, 'B03'), setFiles.B03);
   await (await page.$('#edited')).uploadFile(path.join(edit, 'B02'), path.join(edit, 'B03'));
-  const before = finished.length;
+  const before = await downloadMark();
   await repackBy('#download-repacked');
   // B03 is the same in both: nothing to refuse.
   assert.match(await text('#repack-output'), new RegExp('Refused for the chosen D88 files together:B02: Edited-B\\.d88 ' +
     'and disk2\\.d88 both hold data disk 1 \\(B\\), so which one it belongs to is unknown; choose only one of them\n'));
   assert.doesNotMatch(await text('#repack-output'), /B03:/);
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  assert.equal(finished.length, before);
+  await noDownloadSince(before);
 });
 
 await check('a repack of five D88 files touching two of them: repacked.zip, each as d88repack writes it', async () => {
@@ -543,7 +577,7 @@ await check('a refusal for a disk not chosen, with another under its file, downl
   const edit = editedFolder('disk-not-chosen', { B02: Buffer.concat([setFiles.B02, Buffer.alloc(100000)]) });
   await setGrow(false);
   await (await page.$('#edited')).uploadFile(...fs.readdirSync(edit).map((name) => path.join(edit, name)));
-  const before = finished.length;
+  const before = await downloadMark();
   await repackBy('#download-repacked');
   const output = await text('#repack-output');
   assert.match(output, /^Refused for the chosen D88 files together:E00\.\.E83: no chosen D88 file holds data disk 4 \(E\)\n/);
@@ -551,8 +585,7 @@ await check('a refusal for a disk not chosen, with another under its file, downl
   assert.match(output, /disk2\.d88[^]*d88repack: nothing written\n/);
   assert.ok(output.includes('disk1-repacked.d88 not written, because of the refusals on this page.'), output);
   assert.doesNotMatch(output, /wrote /);
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  assert.equal(finished.length, before);
+  await noDownloadSince(before);
   await shot('11-disk-not-chosen', '#repack');
 });
 
@@ -571,13 +604,12 @@ await check('a repack that changes nothing downloads nothing and says so', async
   fs.mkdirSync(edit);
   fs.writeFileSync(path.join(edit, 'B03'), setFiles.B03);
   await (await page.$('#edited')).uploadFile(path.join(edit, 'B03'));
-  const before = finished.length;
+  const before = await downloadMark();
   await repackBy('#download-repacked');
   assert.equal(await text('#repack-output'), 'no file differs from Sample.D88: the output is a copy of it\n' +
     '1 file of FILES read\nNothing changes in Sample.D88: it is not in the download.' +
     'No chosen D88 file changes: there is nothing to download.');
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  assert.equal(finished.length, before);
+  await noDownloadSince(before);
 });
 
 // --- Translation patches ---------------------------------------------------
@@ -681,7 +713,7 @@ await check('a dropped patch ZIP that changes one D88 file gives it; on the patc
                                        'patch/FILES/.hidden': new Uint8Array(1) })
     .map(([entry, bytes]) => ({ path: entry, base64: Buffer.from(bytes).toString('base64') }));
   await page.evaluate((files) => {
-    givePatch({ label: 'the folder patch', files: files.map((f) => ({ path: f.path,
+    d88page.givePatch({ label: 'the folder patch', files: files.map((f) => ({ path: f.path,
       file: new File([Uint8Array.from(atob(f.base64), (c) => c.charCodeAt(0))], f.path.split('/').pop()) })) });
   }, folderFiles);
   await waitForApply();
@@ -787,7 +819,7 @@ await check('a patch the page cannot make says why and downloads nothing', async
   fs.writeFileSync(path.join(edit, 'B03'), setFiles.B03);
   fs.writeFileSync(path.join(edit, 'c01'), setFiles.C01);
   await (await page.$('#edited')).uploadFile(path.join(edit, 'B03'), path.join(edit, 'c01'));
-  const before = finished.length;
+  const before = await downloadMark();
   await page.click('#download-patch');
   await page.waitForFunction(() => /nothing to download/.test(document.getElementById('make-output').textContent),
                              { timeout: 30000 });
@@ -798,8 +830,7 @@ await check('a patch the page cannot make says why and downloads nothing', async
   assert.equal(native.status, 2);
   assert.equal(await text('#make-output'), "Refused, because the name differs from a title file's only in letter " +
     `case:c01: rename it C01${native.out}${native.err}No patch is made: there is nothing to download.`);
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  assert.equal(finished.length, before);
+  await noDownloadSince(before);
 });
 
 // The next request of a type the worker is sent fails in the worker, as a

@@ -1,0 +1,117 @@
+// The translation patch: one given as a ZIP or a dropped folder, applied to
+// the chosen D88 files as d88patch apply does, and one made from them and
+// the edited files as d88patch make does, as the module words it.
+'use strict';
+{
+  const P = window.d88page;
+  const S = P.state;
+  const { $ } = P;
+
+  // The patch given (its ZIP, or the files of a dropped folder) applied to
+  // the chosen D88 files: what d88patch says, and the patched copies ready
+  // for Download patched D88.
+  async function applyGivenPatch() {
+    if (!S.chosen || !S.patchGiven) return;
+    const mine = S.generation;
+    const given = S.patchGiven;
+    const say = (...parts) => $('apply-output').replaceChildren(...P.paragraphs(parts));
+    S.patchedDownload = null;
+    $('download-patched').disabled = true;
+    say(`Applying ${given.label} ...`);
+    let message;
+    try {
+      if (given.zip) {
+        const zip = new Uint8Array(await given.zip.arrayBuffer());
+        message = { zip, transfer: [zip.buffer] };
+      } else {
+        const read = await P.readAll(given.files.map((f) => f.file));
+        const files = read.map((r, i) => ({ path: given.files[i].path, bytes: r.bytes }));
+        message = { files, transfer: files.map((f) => f.bytes.buffer) };
+      }
+    } catch (error) {
+      say(`${given.label} cannot be read: ${error.message}`);
+      return;
+    }
+    const answer = await P.ask({ type: 'apply patch', zip: message.zip, files: message.files, label: given.label },
+                               message.transfer);
+    if (mine !== S.generation || given !== S.patchGiven) return;
+    if (answer.error) {
+      say(`Applying ${given.label} failed: ${answer.error}`);
+      return;
+    }
+    if (answer.notZip) {
+      say(`${given.label} is not a ZIP file (${answer.notZip}): choose the patch's ZIP (patch.zip), or drop it or ` +
+          'its folder here.');
+      return;
+    }
+    const words = answer.words;
+    if (answer.damaged) {
+      say(P.consoleText('', answer.damaged), words.closing);
+      return;
+    }
+    say(words.showHeading, P.consoleText(answer.show, ''),
+        words.applyHeading, P.consoleText(answer.out + words.wrote, answer.err), words.closing);
+    S.patchedDownload = answer.download;
+    $('download-patched').disabled = !S.patchedDownload;
+  }
+
+  P.givePatch = (given) => {
+    S.patchGiven = given;
+    applyGivenPatch().finally(() => P.actionDone('apply patch'));
+  };
+
+  // A patch made from the chosen D88 files and the edited files; downloaded
+  // as patch.zip, the folder patch/ that d88patch make writes.
+  async function makePatch() {
+    if (!S.chosen || S.edited.length === 0) return;
+    const mine = S.generation;
+    const say = (...parts) => $('make-output').replaceChildren(...P.paragraphs(parts));
+    const same = P.sameEditedName();
+    if (same) {
+      say(same);
+      return;
+    }
+    say('Making the patch ...');
+    let files;
+    try {
+      files = await P.readAll(S.edited.map((e) => e.file));
+    } catch (error) {
+      say(`Making the patch failed: ${error.message}`);
+      return;
+    }
+    const answer = await P.ask({ type: 'make patch', files, title: $('patch-title').value, grow: $('grow').checked },
+                               files.map((f) => f.bytes.buffer));
+    if (mine !== S.generation) return;
+    if (answer.error) {
+      say(`Making the patch failed: ${answer.error}`);
+      return;
+    }
+    const words = answer.words;
+    say(...P.notes(answer.notes), P.consoleText(answer.out + words.wrote, answer.err),
+        ...(words.closing ? [words.closing] : []));
+    if (answer.download) P.download(answer.download.bytes, answer.download.name, 'application/zip');
+  }
+
+  $('patch').addEventListener('change', () => {
+    const file = $('patch').files[0];
+    $('patch').value = '';
+    if (file) P.givePatch({ label: file.name, zip: file });
+  });
+  $('download-patched').addEventListener('click', () => {
+    if (S.patchedDownload) P.download(S.patchedDownload.bytes, S.patchedDownload.name);
+  });
+  $('download-patch').addEventListener('click', () => makePatch().finally(() => P.actionDone('make patch')));
+  // A dropped ZIP, or a dropped patch folder (or what it holds).
+  P.dropZone($('patching'), async (transfer) => {
+    const entries = P.droppedEntries(transfer);
+    if (entries.length === 0 || (entries.length === 1 && entries[0].isFile)) {
+      const file = transfer.files[0];
+      if (file) P.givePatch({ label: file.name, zip: file });
+      return;
+    }
+    const files = [];
+    for (const entry of entries) files.push(...await P.filesOfEntry(entry));
+    const label = entries.length === 1 ? `the folder ${entries[0].name}` : 'the dropped files';
+    P.givePatch({ label, files: files.map((f) => ({ path: f.path, file: f.file })) });
+  });
+}

@@ -1,15 +1,8 @@
-// Code page conversions on Windows; elsewhere text is UTF-8 throughout.
 #include "ConsoleText.h"
 
-#include "Words.h"
-
-#ifdef _WIN32
 #include <windows.h>
-#endif
 
-namespace patch {
-
-#ifdef _WIN32
+namespace cli {
 
 namespace {
 
@@ -44,7 +37,7 @@ std::string narrow(const std::wstring& text, UINT codePage)
 
 }  // namespace
 
-bool titleFromArgument(const char* argument, std::string& utf8)
+bool argumentInUtf8(const char* argument, std::string& utf8)
 {
     bool valid = false;
     const std::wstring text = wide(argument, CP_ACP, MB_ERR_INVALID_CHARS, valid);
@@ -60,19 +53,4 @@ std::string forConsole(const std::string& utf8)
     return narrow(text, console != 0 ? console : CP_ACP);
 }
 
-#else
-
-bool titleFromArgument(const char* argument, std::string& utf8)
-{
-    utf8 = argument;
-    return isUtf8(utf8);
-}
-
-std::string forConsole(const std::string& utf8)
-{
-    return utf8;
-}
-
-#endif
-
-}  // namespace patch
+}  // namespace cli

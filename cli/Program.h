@@ -13,7 +13,7 @@ namespace cli {
 
 class Program {
 public:
-    explicit Program(const char* name) : name_(name) {}
+    explicit constexpr Program(const char* name) : name_(name) {}
 
     const char* name() const { return name_; }
 

@@ -17,7 +17,8 @@ std::string fileNameOf(const std::string& path);
 // name inside folder: folder, "/", name.
 std::string inside(const std::string& folder, const std::string& name);
 
-// name inside folder, with no second separator where folder ends in one.
+// name inside folder (not empty), with no second separator where folder
+// ends in one.
 std::string joined(const std::string& folder, const std::string& name);
 
 // A path without the separators at its end, so that "patch/" names the

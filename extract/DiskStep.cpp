@@ -2,6 +2,7 @@
 
 #include "ConsoleTexts.h"
 #include "D88File.h"
+#include "WriteAtOnce.h"
 
 #include <cstdio>
 
@@ -28,22 +29,6 @@ bool extractFiles(D88File& disk)
     return allExtracted;
 }
 
-bool writeFile(const char* name, const uint8_t* bytes, size_t length)
-{
-    std::FILE* out = std::fopen(name, "wb");
-    if (out == nullptr)
-        return false;
-    // The file is written with one call; a stream buffer would only copy it.
-    std::setvbuf(out, nullptr, _IONBF, 0);
-    const bool written = std::fwrite(bytes, 1, length, out) == length;
-    const bool closed = std::fclose(out) == 0;
-    if (written && closed)
-        return true;
-    // A file cut short (a full disk, a size limit) must not pass for the real one.
-    std::remove(name);
-    return false;
-}
-
 }  // namespace
 
 Extraction extractFile(D88File& disk, const char* name, const titledisk::FileRun& run)
@@ -60,7 +45,7 @@ Extraction extractFile(D88File& disk, const char* name, const titledisk::FileRun
     }
     // A file that cannot be written is lost for that reason alone, whatever
     // the disk delivered of it.
-    if (!writeFile(name, extractionBuffer + run.offset, static_cast<size_t>(read.end - run.offset))) {
+    if (!fileio::writeAtOnce(name, extractionBuffer + run.offset, static_cast<size_t>(read.end - run.offset))) {
         std::fprintf(stderr, texts::fileNotWritten, name);
         return Extraction::notWritten;
     }

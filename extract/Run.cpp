@@ -3,7 +3,7 @@
 #include "ConsoleTexts.h"
 #include "D88File.h"
 #include "DiskStep.h"
-#include "Platform.h"
+#include "Folders.h"
 
 #include <cstdio>
 #include <cstring>
@@ -54,15 +54,15 @@ int extractImages(D88File& disk, bool folderMode)
     bool entered = false;
     if (folderMode) {
         std::snprintf(pathBuffer, sizeof pathBuffer, "%s", outputFolder);
-        platform::makeFolder(pathBuffer);
-        entered = platform::enterFolder(pathBuffer);
+        fileio::makeFolder(pathBuffer);
+        entered = fileio::enterFolder(pathBuffer);
         std::printf(texts::headerFolder, disk.diskName(), pathBuffer);
     } else {
         std::printf(texts::headerHere, disk.diskName());
     }
     const int status = extractEach(disk);
     if (entered)
-        platform::enterFolder("..");
+        fileio::enterFolder("..");
     return status;
 }
 

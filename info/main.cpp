@@ -1,16 +1,14 @@
 // d88info: reports what a D88 file holds and, for the title's disks, which
 // files d88extract would get in full. Writes nothing to disk.
+#include "CommandLine.h"
 #include "D88File.h"
+#include "ExitStatus.h"
 #include "Report.h"
+#include "StandardOutput.h"
+#include "SystemReason.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <csignal>
-#include <cstring>
-
-#ifndef D88EXTRACT_VERSION
-#error "D88EXTRACT_VERSION must give the project's version"
-#endif
 
 namespace {
 
@@ -21,6 +19,16 @@ constexpr char usage[] =
     "  --json     write the report as one JSON document\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
+
+// The one FILE; a second is one too many.
+bool takePath(void* operand, const char* argument)
+{
+    const char*& path = *static_cast<const char**>(operand);
+    if (path != nullptr)
+        return false;
+    path = argument;
+    return true;
+}
 
 }  // namespace
 
@@ -33,41 +41,26 @@ int main(int argc, char** argv)
 #endif
     info::ReportOptions options;
     const char* path = nullptr;
-    // As with getopt, --help and --version act where they stand: a wrong
-    // argument before them is still an error, anything after them is not read.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(usage, stdout);
-            return 0;
-        } else if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("d88info " D88EXTRACT_VERSION);
-            return 0;
-        } else if (std::strcmp(argv[i], "--tracks") == 0) {
-            options.tracks = true;
-        } else if (std::strcmp(argv[i], "--json") == 0) {
-            options.json = true;
-        } else if (argv[i][0] == '-' || path != nullptr) {
-            std::fputs(usage, stderr);
-            return 1;
-        } else {
-            path = argv[i];
-        }
-    }
-    if (path == nullptr) {
-        std::fputs(usage, stderr);
-        return 1;
-    }
+    cli::Request request = cli::readArguments(argc, argv, {}, {{"--tracks", &options.tracks}, {"--json", &options.json}},
+                                              takePath, &path);
+    if (request == cli::Request::run && path == nullptr)
+        request = cli::Request::wrong;
+    if (request != cli::Request::run)
+        return cli::answer(request, usage, "d88info");
+    // The reader opens the file itself (diskimage/ stands below the file
+    // layer); the layer gives the system's words for why it could not.
     D88File disk;
     if (!disk.open(path)) {
-        std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, std::strerror(errno));
-        return 1;
+        std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, fileio::systemReason());
+        return cli::failure;
     }
+    // 0 healthy, 1 no D88 image, 2 damaged (Report.h).
     const int status = info::writeReport(disk, path, options);
     // A report cut short (a full disk, a closed pipe) must not pass for the
     // whole one.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "d88info: cannot write the report: %s\n", std::strerror(errno));
-        return 1;
+    if (!fileio::flushStandardOutput()) {
+        std::fprintf(stderr, "d88info: cannot write the report: %s\n", fileio::systemReason());
+        return cli::failure;
     }
     return status;
 }

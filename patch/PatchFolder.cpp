@@ -1,7 +1,8 @@
 #include "PatchFolder.h"
 
-#include "Interrupts.h"
-#include "Platform.h"
+#include "FileIdentity.h"
+#include "Inputs.h"
+#include "Paths.h"
 
 #include <filesystem>
 #include <set>
@@ -10,94 +11,7 @@ namespace patch {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr int failed = 1;
-
-bool fail(safewrite::Failure& failure, const std::string& message)
-{
-    failure.status = failed;
-    failure.message = message;
-    return false;
-}
-
-std::string inside(const std::string& folder, const std::string& name)
-{
-    return folder + "/" + name;
-}
-
-bool createFolderBeside(const std::string& target, std::string& temporary, safewrite::Failure& failure)
-{
-    std::string reason;
-    if (!platform::createTemporaryFolderBeside(target, temporary, reason))
-        return fail(failure, "cannot create a folder beside " + target + ": " + reason);
-    platform::removeOnInterrupt(temporary, true);
-    return true;
-}
-
-// Writes the patch's files into the empty folder.
-bool writeInto(const PatchContents& contents, const std::string& folder, safewrite::Failure& failure)
-{
-    if (contents.json && !safewrite::writeNew(*contents.json, inside(folder, jsonName), failure))
-        return false;
-    const std::string files = inside(folder, filesFolder);
-    std::error_code error;
-    if (!fs::create_directory(fs::path(files), error))
-        return fail(failure, "cannot create the folder " + files + ": " + error.message());
-    platform::removeOnInterrupt(files, true);
-    for (const auto& [name, bytes] : contents.files)
-        if (!safewrite::writeNew(bytes, inside(files, name), failure))
-            return false;
-    platform::flushFolder(files);
-    platform::flushFolder(folder);
-    return true;
-}
-
-bool moveFolder(const std::string& from, const std::string& to, safewrite::Failure& failure)
-{
-    std::string reason;
-    switch (platform::moveFolderIntoPlace(from, to, reason)) {
-    case platform::MoveResult::moved:
-        return true;
-    case platform::MoveResult::targetExists:
-        return fail(failure, to + " appeared while it was being written; it was left as it is");
-    case platform::MoveResult::failed:
-        break;
-    }
-    return fail(failure, "cannot rename " + from + " to " + to + ": " + reason);
-}
-
-// Puts the written folder in place of an existing target: the old one is
-// moved into a new empty folder beside it (a name nothing else has), the new
-// one renamed in, and only then the old one removed.
-bool replaceFolder(const std::string& written, const std::string& target, safewrite::Failure& failure,
-                   std::string& warning)
-{
-    std::string aside;
-    if (!createFolderBeside(target, aside, failure))
-        return false;
-    const std::string old = inside(aside, "old");
-    std::error_code ignored;
-    if (!moveFolder(target, old, failure)) {
-        fs::remove(fs::path(aside), ignored);
-        return false;
-    }
-    if (!moveFolder(written, target, failure)) {
-        safewrite::Failure back;
-        if (moveFolder(old, target, back))
-            fs::remove(fs::path(aside), ignored);
-        else
-            warning = "the old " + target + " is left in " + aside;
-        return false;
-    }
-    std::error_code error;
-    fs::remove_all(fs::path(aside), error);
-    if (error)
-        warning = "the old " + target + " could not be removed from " + aside + ": " + error.message();
-    return true;
-}
-
-}  // namespace
+using fileio::inside;
 
 bool readPatchFolder(const std::string& folder, PatchContents& contents, std::string& problem)
 {
@@ -107,7 +21,7 @@ bool readPatchFolder(const std::string& folder, PatchContents& contents, std::st
     if (fs::exists(fs::path(json), error)) {
         Bytes bytes;
         std::string reason;
-        if (!repack::readBytes(json, bytes, reason)) {
+        if (!cli::readTitleFile(json, bytes, reason)) {
             problem = "cannot read " + json + ": " + reason;
             return false;
         }
@@ -129,7 +43,7 @@ bool readPatchFolder(const std::string& folder, PatchContents& contents, std::st
             continue;
         }
         std::string reason;
-        if (!repack::readBytes(inside(files, name), contents.files[name], reason)) {
+        if (!cli::readTitleFile(inside(files, name), contents.files[name], reason)) {
             problem = "cannot read " + inside(files, name) + ": " + reason;
             return false;
         }
@@ -161,9 +75,9 @@ bool isPatchFolder(const std::string& folder)
 bool holdsAny(const std::string& folder, const std::vector<std::string>& paths, std::string& found,
               std::string& problem)
 {
-    std::vector<platform::FileIdentity> identities;
-    platform::FileIdentity identity{};
-    if (platform::fileIdentity(folder.c_str(), identity))
+    std::vector<fileio::FileIdentity> identities;
+    fileio::FileIdentity identity{};
+    if (fileio::fileIdentity(folder.c_str(), identity))
         identities.push_back(identity);
     const fs::path root(folder);
     std::error_code error;
@@ -175,7 +89,7 @@ bool holdsAny(const std::string& folder, const std::vector<std::string>& paths, 
             continue;
         const std::string entry = inside(folder, it->path().lexically_relative(root).generic_string());
         // An entry that cannot be looked at may be one of them.
-        if (!platform::fileIdentity(entry.c_str(), identity)) {
+        if (!fileio::fileIdentity(entry.c_str(), identity)) {
             problem = "cannot look at " + entry + ", so --force does not replace " + folder;
             return false;
         }
@@ -186,9 +100,9 @@ bool holdsAny(const std::string& folder, const std::vector<std::string>& paths, 
         return false;
     }
     for (const std::string& path : paths) {
-        if (!platform::fileIdentity(path.c_str(), identity))
+        if (!fileio::fileIdentity(path.c_str(), identity))
             continue;
-        for (const platform::FileIdentity& held : identities)
+        for (const fileio::FileIdentity& held : identities)
             if (held == identity) {
                 found = path;
                 return true;
@@ -198,33 +112,16 @@ bool holdsAny(const std::string& folder, const std::vector<std::string>& paths, 
 }
 
 bool writePatchFolder(const PatchContents& contents, const std::string& target, bool replace,
-                      safewrite::Failure& failure, std::string& warning)
+                      fileio::Failure& failure, std::string& warning)
 {
-    std::string written;
-    if (!createFolderBeside(target, written, failure))
-        return false;
-    std::error_code ignored;
-    bool done = writeInto(contents, written, failure);
-    if (done) {
-        std::error_code error;
-        const bool exists = replace && fs::exists(fs::symlink_status(fs::path(target), error));
-        done = exists ? replaceFolder(written, target, failure, warning) : moveFolder(written, target, failure);
-    }
-    if (!done)
-        fs::remove_all(fs::path(written), ignored);
-    platform::keepOnInterruptUnder(written);
-    return done;
-}
-
-bool canCreateFolderBeside(const std::string& target, safewrite::Failure& failure)
-{
-    std::string temporary;
-    if (!createFolderBeside(target, temporary, failure))
-        return false;
-    std::error_code ignored;
-    fs::remove(fs::path(temporary), ignored);
-    platform::keepOnInterrupt(temporary);
-    return true;
+    // patch.json, then FILES/ and the files in it.
+    std::vector<fileio::FolderEntry> entries;
+    if (contents.json)
+        entries.push_back({jsonName, &*contents.json});
+    entries.push_back({filesFolder, nullptr});
+    for (const auto& [name, bytes] : contents.files)
+        entries.push_back({inside(filesFolder, name), &bytes});
+    return fileio::writeFolderSafely(entries, target, replace, failure, warning);
 }
 
 }  // namespace patch

@@ -1,11 +1,10 @@
-// A patch folder on the disk: read into its contents, written safely (a
-// temporary folder beside it, renamed into place), and told apart from
-// other folders before --force replaces one.
+// A patch folder on the disk: read into its contents, written safely, and
+// told apart from other folders before --force replaces one.
 #ifndef D88EXTRACT_PATCH_PATCHFOLDER_H
 #define D88EXTRACT_PATCH_PATCHFOLDER_H
 
 #include "Patch.h"
-#include "SafeWrite.h"
+#include "SafeFolder.h"
 
 #include <string>
 #include <vector>
@@ -26,15 +25,12 @@ bool isPatchFolder(const std::string& folder);
 bool holdsAny(const std::string& folder, const std::vector<std::string>& paths, std::string& found,
               std::string& problem);
 
-// Writes contents as the folder target: into a temporary folder beside it,
-// every file flushed and read back, then renamed into place. With replace,
-// an existing target is first renamed aside and removed once the new one is
-// in place. warning tells of an old folder that could not be removed.
+// Writes contents as the folder target, safely (fileio/SafeFolder.h). With
+// replace, an existing target is first renamed aside and removed once the
+// new one is in place. warning tells of an old folder that could not be
+// removed.
 bool writePatchFolder(const PatchContents& contents, const std::string& target, bool replace,
-                      safewrite::Failure& failure, std::string& warning);
-
-// Makes a temporary folder beside target and removes it at once.
-bool canCreateFolderBeside(const std::string& target, safewrite::Failure& failure);
+                      fileio::Failure& failure, std::string& warning);
 
 }  // namespace patch
 

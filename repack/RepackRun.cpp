@@ -1,27 +1,23 @@
 #include "RepackRun.h"
 
 #include "Changed.h"
+#include "CommandLine.h"
 #include "D88File.h"
 #include "Disks.h"
-#include "HandedFiles.h"
-#include "Platform.h"
+#include "FileIdentity.h"
+#include "Inputs.h"
+#include "OutcomeExit.h"
+#include "Outputs.h"
+#include "Program.h"
 #include "Repack.h"
-#include "SafeWrite.h"
 #include "Wording.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
-
-#ifndef D88EXTRACT_VERSION
-#error "D88EXTRACT_VERSION must give the project's version"
-#endif
 
 namespace {
 
-constexpr int written = repack::exitStatus(repack::Status::written);
-constexpr int failed = repack::exitStatus(repack::Status::failed);
+const cli::Program tool("d88repack");
 
 constexpr char usage[] =
     "Usage: d88repack IN.d88 FOLDER -o OUT.d88 [--grow] [--force] [--dry-run]\n"
@@ -43,78 +39,31 @@ struct Arguments {
     bool dryRun = false;
 };
 
-enum class Request { repack, help, version, wrong };
-
-// As with getopt, --help and --version act where they stand: a wrong
-// argument before them is still an error, anything after them is not read.
-Request parse(int argc, const char* const* argv, Arguments& args)
+// IN first, then FOLDER; a third operand is one too many.
+bool takeOperand(void* operands, const char* argument)
 {
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--help") == 0)
-            return Request::help;
-        if (std::strcmp(arg, "--version") == 0)
-            return Request::version;
-        if (std::strcmp(arg, "-o") == 0 && i + 1 < argc && args.out == nullptr)
-            args.out = argv[++i];
-        else if (std::strcmp(arg, "--grow") == 0)
-            args.options.grow = true;
-        else if (std::strcmp(arg, "--force") == 0)
-            args.force = true;
-        else if (std::strcmp(arg, "--dry-run") == 0)
-            args.dryRun = true;
-        else if (arg[0] == '-' || (args.in != nullptr && args.folder != nullptr))
-            return Request::wrong;
-        else
-            (args.in == nullptr ? args.in : args.folder) = arg;
-    }
+    Arguments& args = *static_cast<Arguments*>(operands);
+    if (args.in != nullptr && args.folder != nullptr)
+        return false;
+    (args.in == nullptr ? args.in : args.folder) = argument;
+    return true;
+}
+
+cli::Request parse(int argc, const char* const* argv, Arguments& args)
+{
+    const cli::Request request =
+        cli::readArguments(argc, argv, {{"-o", &args.out}},
+                           {{"--grow", &args.options.grow}, {"--force", &args.force}, {"--dry-run", &args.dryRun}},
+                           takeOperand, &args);
     const bool complete = args.in != nullptr && args.folder != nullptr && args.out != nullptr && *args.out != '\0';
-    return complete ? Request::repack : Request::wrong;
-}
-
-// A failure of safe writing, on standard error.
-int report(const safewrite::Failure& failure)
-{
-    std::fprintf(stderr, "d88repack: %s\n", failure.message.c_str());
-    return failure.status;
-}
-
-// Flushes standard output; false, named on standard error, when what was
-// printed did not all get written.
-bool standardOutputWritten()
-{
-    std::string reason;
-    if (safewrite::flushStandardOutput(reason))
-        return true;
-    std::fprintf(stderr, "d88repack: cannot write to standard output: %s\n", reason.c_str());
-    return false;
-}
-
-// Writes bytes to a temporary file beside out, reads it back, and renames
-// it over out once it holds exactly those bytes. On any failure nothing is
-// left of the temporary file.
-int writeSafely(const uint8_t* bytes, size_t size, const Arguments& args)
-{
-    std::string temporary;
-    safewrite::Failure failure;
-    if (!safewrite::stageBeside(bytes, size, args.out, temporary, failure))
-        return report(failure);
-    // The plan must have reached its reader before OUT is put in place: a
-    // repack whose plan went nowhere (a full disk, a closed pipe) is not made.
-    if (!standardOutputWritten()) {
-        safewrite::discardStaged(temporary);
-        return failed;
-    }
-    if (!safewrite::putInPlace(temporary, args.out, args.force, failure))
-        return report(failure);
-    return written;
+    return request != cli::Request::run || complete ? request : cli::Request::wrong;
 }
 
 // The files of folder that change something in IN. A file handed back as
 // d88extract writes it changes nothing: each is compared as it is read and
 // only the others are kept, the rest counted in names. Most files of a
 // repack are such; keeping them all would take memory the size of folder.
-bool readFilesThatChange(platform::FileBytes& in, const char* folder, repack::HandedFiles& handed,
+bool readFilesThatChange(fileio::FileBytes& in, const char* folder, repack::HandedFiles& handed,
                          repack::Names& names, std::string& problem, std::vector<repack::Refusal>& tooLong)
 {
     D88File view;
@@ -122,65 +71,60 @@ bool readFilesThatChange(platform::FileBytes& in, const char* folder, repack::Ha
     const std::vector<repack::Disk> disks = repack::readDisks(view);
     const auto same = repack::sameAsExtracted(view, disks);
     const auto changes = [&same](const std::string& name, const repack::Bytes& bytes) { return !same(name, bytes); };
-    return repack::readFolder(folder, handed, names.ignored, problem, tooLong, changes, &names.unchanged);
+    return cli::readTitleFolder(folder, handed, names.ignored, problem, tooLong, changes, &names.unchanged);
+}
+
+// Whether OUT may be written: never IN itself, never over what is no
+// regular file, and over an existing file only with --force.
+bool mayWrite(const Arguments& args)
+{
+    fileio::FileIdentity inIdentity{};
+    fileio::FileIdentity outIdentity{};
+    if (!fileio::fileIdentity(args.out, outIdentity))
+        return true;
+    if (fileio::fileIdentity(args.in, inIdentity) && inIdentity == outIdentity) {
+        tool.complain(std::string(args.out) + " is the same file as " + args.in + "; IN is never changed");
+        return false;
+    }
+    // A device, a pipe or a folder at OUT (or a link to one) is never
+    // replaced by a file, --force or not.
+    if (!outIdentity.regular) {
+        tool.complain(std::string(args.out) + " is not a regular file, so it is never replaced");
+        return false;
+    }
+    if (!args.force) {
+        tool.complain(std::string(args.out) + " exists (--force replaces it)");
+        return false;
+    }
+    return true;
 }
 
 int repackOver(int argc, const char* const* argv)
 {
     Arguments args;
-    switch (parse(argc, argv, args)) {
-    case Request::help:
-        std::fputs(usage, stdout);
-        return 0;
-    case Request::version:
-        std::puts("d88repack " D88EXTRACT_VERSION);
-        return 0;
-    case Request::wrong:
-        std::fputs(usage, stderr);
-        return failed;
-    case Request::repack:
-        break;
-    }
-    platform::FileBytes inBytes;
+    const cli::Request request = parse(argc, argv, args);
+    if (request != cli::Request::run)
+        return cli::answer(request, usage, tool.name());
+    fileio::FileBytes inBytes;
     std::string reason;
-    if (!repack::readD88File(args.in, inBytes, reason)) {
-        std::fprintf(stderr, "d88repack: cannot open %s: %s\n", args.in, reason.c_str());
-        return failed;
-    }
-    platform::FileIdentity inIdentity{};
-    platform::FileIdentity outIdentity{};
-    if (platform::fileIdentity(args.out, outIdentity)) {
-        if (platform::fileIdentity(args.in, inIdentity) && inIdentity == outIdentity) {
-            std::fprintf(stderr, "d88repack: %s is the same file as %s; IN is never changed\n", args.out, args.in);
-            return failed;
-        }
-        // A device, a pipe or a folder at OUT (or a link to one) is never
-        // replaced by a file, --force or not.
-        if (!outIdentity.regular) {
-            std::fprintf(stderr, "d88repack: %s is not a regular file, so it is never replaced\n", args.out);
-            return failed;
-        }
-        if (!args.force) {
-            std::fprintf(stderr, "d88repack: %s exists (--force replaces it)\n", args.out);
-            return failed;
-        }
-    }
+    if (!cli::readD88File(args.in, inBytes, reason))
+        return tool.complain(std::string("cannot open ") + args.in + ": " + reason);
+    if (!mayWrite(args))
+        return cli::failure;
     // Before any plan is printed, in a dry run too: OUT's folder takes the
     // temporary file that writing it needs.
-    safewrite::Failure failure;
-    if (!safewrite::canCreateBeside(args.out, failure))
-        return report(failure);
+    fileio::Failure failure;
+    if (!fileio::canCreateBeside(args.out, failure))
+        return tool.complain(failure);
     repack::HandedFiles handed;
     repack::Names names{args.in, args.folder, {}, 0};
     std::string problem;
     std::vector<repack::Refusal> tooLong;
-    if (!readFilesThatChange(inBytes, args.folder, handed, names, problem, tooLong)) {
-        std::fprintf(stderr, "d88repack: %s\n", problem.c_str());
-        return failed;
-    }
+    if (!readFilesThatChange(inBytes, args.folder, handed, names, problem, tooLong))
+        return tool.complain(problem);
     if (!tooLong.empty()) {
         std::fputs(repack::refusedText(tooLong).c_str(), stderr);
-        return repack::exitStatus(repack::Status::refused);
+        return cli::refused;
     }
 
     // IN's bytes become OUT's in place.
@@ -189,17 +133,14 @@ int repackOver(int argc, const char* const* argv)
     std::fflush(stdout);
     std::fputs(repack::errorText(outcome, names).c_str(), stderr);
     if (outcome.status != repack::Status::written)
-        return repack::exitStatus(outcome.status);
+        return cli::exitOf(outcome.status);
     if (args.dryRun) {
         std::printf("dry run: %s not written\n", args.out);
-        return written;
+        return cli::success;
     }
-    const int status = writeSafely(inBytes.data(), inBytes.size(), args);
-    if (status != written)
-        return status;
-    // OUT stays written even if this line cannot be.
-    std::printf("wrote %s\n", args.out);
-    return standardOutputWritten() ? written : failed;
+    // Written beside OUT, read back, and renamed over it once it holds
+    // exactly those bytes; the plan must have reached its reader first.
+    return cli::writeOutputs(tool, {{inBytes.data(), inBytes.size(), args.out}}, args.force).status;
 }
 
 }  // namespace

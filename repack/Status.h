@@ -1,5 +1,5 @@
-// How a repack, or a patch made or applied, comes out; the command lines
-// give each its exit status here, in this one place.
+// How a repack, or a patch made or applied, comes out. The command lines
+// give each its exit status (cli/OutcomeExit.h).
 #ifndef D88EXTRACT_REPACK_STATUS_H
 #define D88EXTRACT_REPACK_STATUS_H
 
@@ -11,19 +11,6 @@ enum class Status {
     refused,        // the edit cannot be made as asked; nothing is written
     internalError,  // the patched bytes do not read back as planned
 };
-
-// d88repack's and d88patch's exit status: 0 written, 1 failed, 2 refused,
-// 3 internal error.
-constexpr int exitStatus(Status status)
-{
-    switch (status) {
-    case Status::written: return 0;
-    case Status::failed: return 1;
-    case Status::refused: return 2;
-    case Status::internalError: return 3;
-    }
-    return 3;
-}
 
 }  // namespace repack
 

@@ -43,12 +43,12 @@ TEST(InterruptsTest, ASignalRemovesWhatIsRegisteredAndEndsTheRun)
             fs::create_directories(inside);
             d88::writeFile(inside + "/B00", {2});
             d88::writeFile(kept, {3});
-            platform::removeOnInterrupt(folder, true);
-            platform::removeOnInterrupt(inside, true);
-            platform::removeOnInterrupt(inside + "/B00");
-            platform::removeOnInterrupt(file);
-            platform::removeOnInterrupt(kept);
-            platform::keepOnInterrupt(kept);
+            fileio::removeOnInterrupt(folder, true);
+            fileio::removeOnInterrupt(inside, true);
+            fileio::removeOnInterrupt(inside + "/B00");
+            fileio::removeOnInterrupt(file);
+            fileio::removeOnInterrupt(kept);
+            fileio::keepOnInterrupt(kept);
             raise(number);
         });
         EXPECT_EQ(ended, number);
@@ -65,7 +65,7 @@ TEST(InterruptsTest, ASignalIgnoredFromTheStartStaysIgnored)
     const int ended = inChild([&] {
         std::signal(SIGHUP, SIG_IGN);
         d88::writeFile(file, {1});
-        platform::removeOnInterrupt(file);
+        fileio::removeOnInterrupt(file);
         raise(SIGHUP);
     });
     EXPECT_EQ(ended, 1007);
@@ -79,10 +79,10 @@ TEST(InterruptsTest, ForgettingAFolderForgetsWhatIsInside)
     const int ended = inChild([&] {
         fs::create_directories(folder + "/FILES");
         d88::writeFile(folder + "/FILES/B00", {2});
-        platform::removeOnInterrupt(folder, true);
-        platform::removeOnInterrupt(folder + "/FILES", true);
-        platform::removeOnInterrupt(folder + "/FILES/B00");
-        platform::keepOnInterruptUnder(folder);
+        fileio::removeOnInterrupt(folder, true);
+        fileio::removeOnInterrupt(folder + "/FILES", true);
+        fileio::removeOnInterrupt(folder + "/FILES/B00");
+        fileio::keepOnInterruptUnder(folder);
         raise(SIGTERM);
     });
     EXPECT_EQ(ended, SIGTERM);

@@ -8,6 +8,7 @@
 #include "DiskView.h"
 #include "HandedFiles.h"
 #include "HeldAcrossFiles.h"
+#include "OutcomeExit.h"
 #include "PageState.h"
 #include "Repack.h"
 #include "Run.h"
@@ -200,7 +201,7 @@ int d88_repack(int file, int grow)
         outputChanges = differs(output, *found);
     else
         repack::Bytes().swap(output);
-    return repack::exitStatus(outcome.status);
+    return cli::exitOf(outcome.status);
 }
 
 int d88_output_changes()

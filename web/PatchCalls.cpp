@@ -5,6 +5,7 @@
 #include "Apply.h"
 #include "CheckPatch.h"
 #include "Make.h"
+#include "OutcomeExit.h"
 #include "PageState.h"
 #include "PatchEntries.h"
 #include "PatchWording.h"
@@ -90,7 +91,7 @@ int d88_patch_check()
     print("", patch::checkText(check));
     checked = check.patch;
     checkedSound = check.status == repack::Status::written;
-    return repack::exitStatus(check.status);
+    return cli::exitOf(check.status);
 }
 
 // d88patch show on the checked patch, on standard output; -1 when there is
@@ -117,7 +118,7 @@ int d88_patch_apply()
     print(patch::applyOutText(outcome, dumps), patch::applyErrText(outcome, dumps));
     if (outcome.status == repack::Status::written)
         patched = std::move(outcome.outputs);
-    return repack::exitStatus(outcome.status);
+    return cli::exitOf(outcome.status);
 }
 
 int d88_patched_count()
@@ -160,12 +161,12 @@ int d88_make_patch(const char* title, int grow)
     const patch::MakeOutcome outcome = patch::makePatch(originals, web::pageState().handed, options);
     print(patch::makeOutText(outcome, options), patch::makeErrText(outcome, options, originals));
     if (outcome.status != repack::Status::written)
-        return repack::exitStatus(outcome.status);
+        return cli::exitOf(outcome.status);
     patch::PatchContents contents = patch::contentsOf(outcome.patch);
     made.emplace_back(std::string(madeFolder) + patch::jsonName, std::move(*contents.json));
     for (auto& [name, bytes] : contents.files)
         made.emplace_back(std::string(madeFolder) + patch::filesFolder + "/" + name, std::move(bytes));
-    return repack::exitStatus(repack::Status::written);
+    return cli::exitOf(repack::Status::written);
 }
 
 int d88_made_count()

@@ -1,15 +1,12 @@
 #include "Interrupts.h"
 
+#include "InterruptHandlers.h"
+#include "System.h"
+
 #include <csignal>
 #include <cstring>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
-namespace platform {
+namespace fileio {
 
 namespace {
 
@@ -29,77 +26,25 @@ struct Slot {
 Slot slots[slotCount];
 bool installed = false;
 
-void removeAll()
+}  // namespace
+
+void sys::removeRegistered()
 {
     // Files first; folders twice, so that one inside another goes before it.
     for (const Kind kind : {file, folder, folder})
         for (Slot& slot : slots)
             if (slot.kind == kind) {
-#ifdef _WIN32
                 if (kind == file)
-                    DeleteFileA(slot.path);
+                    removeFileNow(slot.path);
                 else
-                    RemoveDirectoryA(slot.path);
-#else
-                if (kind == file)
-                    unlink(slot.path);
-                else
-                    rmdir(slot.path);
-#endif
+                    removeFolderNow(slot.path);
             }
 }
-
-#ifdef _WIN32
-
-BOOL WINAPI onConsoleEvent(DWORD)
-{
-    removeAll();
-    return FALSE;  // the default handler then ends the program
-}
-
-void install()
-{
-    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
-}
-
-#else
-
-constexpr int caught[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-
-extern "C" void onSignal(int number)
-{
-    removeAll();
-    // Ended by the signal itself, so that the status is the usual one.
-    struct sigaction plain {};
-    plain.sa_handler = SIG_DFL;
-    sigemptyset(&plain.sa_mask);
-    sigaction(number, &plain, nullptr);
-    raise(number);
-}
-
-void install()
-{
-    for (const int number : caught) {
-        struct sigaction before {};
-        if (sigaction(number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction handler {};
-        handler.sa_handler = onSignal;
-        sigemptyset(&handler.sa_mask);
-        for (const int other : caught)
-            sigaddset(&handler.sa_mask, other);
-        sigaction(number, &handler, nullptr);
-    }
-}
-
-#endif
-
-}  // namespace
 
 bool removeOnInterrupt(const std::string& path, bool isFolder)
 {
     if (!installed) {
-        install();
+        sys::installInterruptHandlers();
         installed = true;
     }
     if (path.size() >= pathRoom)
@@ -129,4 +74,4 @@ void keepOnInterruptUnder(const std::string& folder)
             slot.kind = empty;
 }
 
-}  // namespace platform
+}  // namespace fileio

@@ -3,12 +3,13 @@
 // Ctrl+C, Ctrl+Break or closing) remove every path registered here, and the
 // program then ends as the signal would have ended it, with the usual
 // status. A signal the program was started with ignored stays ignored.
-#ifndef D88EXTRACT_REPACK_INTERRUPTS_H
-#define D88EXTRACT_REPACK_INTERRUPTS_H
+// (Interrupts.cpp; the handlers in InterruptsPosix.cpp, InterruptsWin32.cpp)
+#ifndef D88EXTRACT_FILEIO_INTERRUPTS_H
+#define D88EXTRACT_FILEIO_INTERRUPTS_H
 
 #include <string>
 
-namespace platform {
+namespace fileio {
 
 // Registers a file, or a folder, to remove on an interrupt. Files go before
 // folders, so that a temporary folder is emptied of registered files first.
@@ -21,6 +22,6 @@ void keepOnInterrupt(const std::string& path);
 // Forgets folder and every path registered inside it.
 void keepOnInterruptUnder(const std::string& folder);
 
-}  // namespace platform
+}  // namespace fileio
 
 #endif

@@ -1,23 +1,22 @@
 // Writing a user's file safely, as d88repack and d88patch do: the bytes go
-// to a new file, are flushed to the disk and read back, and only a file that
-// holds exactly them is renamed into place. On any failure nothing of the
-// new file is left.
-#ifndef D88EXTRACT_REPACK_SAFEWRITE_H
-#define D88EXTRACT_REPACK_SAFEWRITE_H
-
-#include "HandedFiles.h"
+// to a new file beside the target, are flushed to the disk and read back,
+// and only a file that holds exactly them is renamed into place. On any
+// failure nothing of the new file is left.
+#ifndef D88EXTRACT_FILEIO_SAFEWRITE_H
+#define D88EXTRACT_FILEIO_SAFEWRITE_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-namespace safewrite {
+namespace fileio {
 
-// Why a step failed, in the words that follow the program's name, and the
-// exit status that means: 1, or 3 when the bytes read back are not those
-// written (a fault of the program, or of the system under it).
+// Why a step failed, in the words that follow the program's name.
 struct Failure {
-    int status = 0;
+    // The bytes read back are not those written: a fault of the program, or
+    // of the system under it, not of the user's files.
+    bool notAsWritten = false;
     std::string message;
 };
 
@@ -30,15 +29,11 @@ bool canCreateBeside(const std::string& target, Failure& failure);
 // no second copy is made.
 bool stageBeside(const uint8_t* bytes, size_t size, const std::string& target, std::string& temporary,
                  Failure& failure);
-bool stageBeside(const repack::Bytes& bytes, const std::string& target, std::string& temporary, Failure& failure);
+bool stageBeside(const std::vector<uint8_t>& bytes, const std::string& target, std::string& temporary,
+                 Failure& failure);
 
 // Writes bytes to the new file path (none may exist there) and checks it.
-bool writeNew(const repack::Bytes& bytes, const std::string& path, Failure& failure);
-
-// Flushes standard output; false, with the reason, when what was printed
-// did not all get written. What a program says of a file must have reached
-// its reader before the file is put in place.
-bool flushStandardOutput(std::string& reason);
+bool writeNew(const std::vector<uint8_t>& bytes, const std::string& path, Failure& failure);
 
 // Removes a staged temporary file that is not to be put in place.
 void discardStaged(const std::string& temporary);
@@ -48,6 +43,6 @@ void discardStaged(const std::string& temporary);
 // On failure the temporary file is removed.
 bool putInPlace(const std::string& temporary, const std::string& target, bool replace, Failure& failure);
 
-}  // namespace safewrite
+}  // namespace fileio
 
 #endif

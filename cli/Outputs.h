@@ -1,0 +1,35 @@
+// A tool's output files, put in place together: each written to a
+// temporary file beside its target and checked, and only once all are and
+// what was said of them has reached its reader, renamed in turn, each told
+// of with "wrote TARGET".
+#ifndef D88EXTRACT_CLI_OUTPUTS_H
+#define D88EXTRACT_CLI_OUTPUTS_H
+
+#include "Program.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct Output {
+    const uint8_t* bytes;
+    size_t size;
+    std::string target;
+};
+
+struct OutputsWritten {
+    int status;       // success, or the exit status of what failed (said on standard error)
+    bool placing;     // whether putting them in place began; if not, nothing of them is left
+};
+
+// Without replace, a file at a target (also one that appeared since it was
+// looked for) is left as it is, and that output fails. The outputs put in
+// place stay written even if the lines telling of them cannot be.
+OutputsWritten writeOutputs(const Program& program, const std::vector<Output>& outputs, bool replace);
+
+}  // namespace cli
+
+#endif

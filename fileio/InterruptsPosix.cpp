@@ -1,0 +1,39 @@
+#include "InterruptHandlers.h"
+
+#include <csignal>
+
+namespace fileio::sys {
+
+namespace {
+
+constexpr int caught[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+extern "C" void onSignal(int number)
+{
+    removeRegistered();
+    // Ended by the signal itself, so that the status is the usual one.
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(number, &plain, nullptr);
+    raise(number);
+}
+
+}  // namespace
+
+void installInterruptHandlers()
+{
+    for (const int number : caught) {
+        struct sigaction before {};
+        if (sigaction(number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction handler {};
+        handler.sa_handler = onSignal;
+        sigemptyset(&handler.sa_mask);
+        for (const int other : caught)
+            sigaddset(&handler.sa_mask, other);
+        sigaction(number, &handler, nullptr);
+    }
+}
+
+}  // namespace fileio::sys

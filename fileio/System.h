@@ -1,0 +1,56 @@
+// The file layer's own calls into the operating system, as each system
+// names them: SystemPosix.cpp and SystemWin32.cpp. Only the layer's files
+// include this; everything above it goes through the layer's headers.
+#ifndef D88EXTRACT_FILEIO_SYSTEM_H
+#define D88EXTRACT_FILEIO_SYSTEM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fileio::sys {
+
+// The characters that end a path's folder part ("/", and on Windows also
+// "\" and a drive's ":").
+extern const char pathSeparators[];
+
+// What starts a temporary name beside its target: "~" on Windows, where a
+// dot file is not hidden, "." elsewhere.
+extern const char temporaryMark[];
+
+// The number of this process.
+unsigned long processId();
+
+// A read or write moves at most 1 GiB at once: Windows counts in unsigned
+// int, Linux stops short of 2 GiB.
+constexpr size_t largestTransfer = size_t(1) << 30;
+
+int openForReading(const char* path);
+long long readSome(int file, uint8_t* into, size_t length);
+long long writeSome(int file, const uint8_t* from, size_t length);
+int closeFile(int file);
+bool isFolder(const char* path);
+
+// The file's size; false, with errno set, when it is no regular file.
+bool regularFileSize(int file, size_t& size);
+
+// Has the operating system put the file's bytes on the disk.
+bool syncToDisk(int file, std::string& reason);
+
+// Removes a file or an empty folder; safe to call from a signal handler.
+void removeFileNow(const char* path);
+void removeFolderNow(const char* path);
+
+// Built on the calls above, once for every system (SystemReads.cpp).
+
+// Opens path for reading; -1, with the reason, when it cannot be. A folder
+// is named as one, also where the system only says that it may not be opened.
+int openOrSay(const char* path, std::string& reason);
+
+// Reads until length bytes have come or the file ends; the bytes that came,
+// -1 on a failure.
+long long readFully(int file, uint8_t* into, size_t length);
+
+}  // namespace fileio::sys
+
+#endif

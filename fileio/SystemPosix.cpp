@@ -1,0 +1,81 @@
+// The file layer's system calls on POSIX systems (Linux, the BSDs, macOS,
+// Emscripten's file system).
+#include "System.h"
+
+#include "SystemReason.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fileio::sys {
+
+const char pathSeparators[] = "/";
+const char temporaryMark[] = ".";
+
+unsigned long processId()
+{
+    return static_cast<unsigned long>(getpid());
+}
+
+int openForReading(const char* path)
+{
+    return open(path, O_RDONLY);
+}
+
+long long readSome(int file, uint8_t* into, size_t length)
+{
+    return read(file, into, std::min(length, largestTransfer));
+}
+
+long long writeSome(int file, const uint8_t* from, size_t length)
+{
+    return write(file, from, std::min(length, largestTransfer));
+}
+
+int closeFile(int file)
+{
+    return close(file);
+}
+
+bool isFolder(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool regularFileSize(int file, size_t& size)
+{
+    struct stat info;
+    if (fstat(file, &info) != 0)
+        return false;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : ENOTSUP;
+        return false;
+    }
+    size = static_cast<size_t>(info.st_size);
+    return true;
+}
+
+bool syncToDisk(int file, std::string& reason)
+{
+    if (fsync(file) == 0)
+        return true;
+    reason = systemReason();
+    return false;
+}
+
+void removeFileNow(const char* path)
+{
+    unlink(path);
+}
+
+void removeFolderNow(const char* path)
+{
+    rmdir(path);
+}
+
+}  // namespace fileio::sys

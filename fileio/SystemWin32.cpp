@@ -1,0 +1,89 @@
+// The file layer's system calls on Windows: the C run-time's low-level
+// file calls, and Win32 where it has no equivalent.
+#include "System.h"
+
+#include "SystemReason.h"
+#include "Win32Reason.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace fileio::sys {
+
+const char pathSeparators[] = "/\\:";
+const char temporaryMark[] = "~";
+
+unsigned long processId()
+{
+    return GetCurrentProcessId();
+}
+
+int openForReading(const char* path)
+{
+    return _open(path, _O_RDONLY | _O_BINARY);
+}
+
+long long readSome(int file, uint8_t* into, size_t length)
+{
+    return _read(file, into, static_cast<unsigned>(std::min(length, largestTransfer)));
+}
+
+long long writeSome(int file, const uint8_t* from, size_t length)
+{
+    return _write(file, from, static_cast<unsigned>(std::min(length, largestTransfer)));
+}
+
+int closeFile(int file)
+{
+    return _close(file);
+}
+
+bool isFolder(const char* path)
+{
+    struct _stat64 info;
+    return _stat64(path, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
+bool regularFileSize(int file, size_t& size)
+{
+    struct _stat64 info;
+    if (_fstat64(file, &info) != 0)
+        return false;
+    if ((info.st_mode & _S_IFMT) != _S_IFREG) {
+        errno = (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : ENOTSUP;
+        return false;
+    }
+    size = static_cast<size_t>(info.st_size);
+    return true;
+}
+
+bool syncToDisk(int file, std::string& reason)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = systemReason();
+        return false;
+    }
+    if (FlushFileBuffers(handle) == 0) {
+        reason = win32Reason();
+        return false;
+    }
+    return true;
+}
+
+void removeFileNow(const char* path)
+{
+    DeleteFileA(path);
+}
+
+void removeFolderNow(const char* path)
+{
+    RemoveDirectoryA(path);
+}
+
+}  // namespace fileio::sys

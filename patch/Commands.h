@@ -1,0 +1,48 @@
+// d88patch's commands, as the command line gives them (PatchRun.cpp): make
+// (MakeCommand.cpp), apply and show (ApplyCommand.cpp), and what they read
+// (CommandParts.cpp). Each returns the exit status.
+#ifndef D88EXTRACT_PATCH_COMMANDS_H
+#define D88EXTRACT_PATCH_COMMANDS_H
+
+#include "Patch.h"
+#include "Program.h"
+#include "TitleSet.h"
+
+#include <string>
+#include <vector>
+
+namespace patch {
+
+extern const cli::Program tool;
+
+struct Arguments {
+    std::string command;
+    std::vector<std::string> operands;  // the arguments that are neither options nor their values
+    const char* out = nullptr;
+    const char* title = nullptr;
+    bool grow = false;
+    bool force = false;
+    bool dryRun = false;
+};
+
+int makeCommand(const Arguments& args);
+int applyCommand(const Arguments& args);
+int showCommand(const Arguments& args);
+
+// The D88 files at paths, read whole; false, said, when one cannot be.
+bool readD88Files(const std::vector<std::string>& paths, std::vector<D88Input>& inputs);
+
+// The patch folder at path, checked, as apply and show take it; exit
+// status success when it is sound.
+int readPatch(const std::string& path, Patch& patch);
+
+// What a command's library call said: out on standard output, flushed
+// before err goes to standard error.
+void print(const std::string& out, const std::string& err);
+
+bool isFolder(const std::string& path);
+bool exists(const std::string& path);  // also a link that leads nowhere
+
+}  // namespace patch
+
+#endif

@@ -49,7 +49,7 @@ bool readTitleFile(const std::string& path, repack::Bytes& bytes, std::string& r
     case fileio::ReadResult::whole:
         return true;
     case fileio::ReadResult::tooLarge:
-        reason = repack::withCommas(static_cast<int64_t>(size)) + " bytes, more than a whole disk (368,640)";
+        reason = repack::longerThanADisk(static_cast<int64_t>(size));
         break;
     case fileio::ReadResult::failed:
         break;

@@ -2,7 +2,7 @@
 // prints, its exit status and the files it writes, case by case.
 #include "D88Builder.h"
 #include "ExpectedConsole.h"
-#include "Json.h"
+#include "JsonDocument.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
 
@@ -337,18 +337,18 @@ NamedFiles namedFiles(const std::string& err)
 std::vector<std::string> foretoldLosses(const testing_support::Json& report, const std::set<std::string>& notWritten)
 {
     std::vector<std::string> lost;
-    for (const testing_support::Json& image : report["images"].array) {
-        const testing_support::Json& title = image["titleDisk"];
-        if (!image["extracted"].boolean || !title["tableRead"].boolean)
+    for (const testing_support::Json& image : report.at("images")) {
+        const testing_support::Json& title = image.at("titleDisk");
+        if (!image.at("extracted").get<bool>() || !title.at("tableRead").get<bool>())
             continue;
         std::vector<const testing_support::Json*> files;
-        if (title.has("soundDriver"))
-            files.push_back(&title["soundDriver"]);
-        for (const testing_support::Json& file : title["files"].array)
+        if (title.contains("soundDriver"))
+            files.push_back(&title.at("soundDriver"));
+        for (const testing_support::Json& file : title.at("files"))
             files.push_back(&file);
         for (const testing_support::Json* file : files) {
-            const std::string& name = (*file)["name"].string;
-            const std::string& verdict = (*file)["verdict"].string;
+            const std::string name = file->at("name").get<std::string>();
+            const std::string verdict = file->at("verdict").get<std::string>();
             if (verdict != "complete" && notWritten.count(name) == 0)
                 lost.push_back(name + " " + verdict);
         }
@@ -379,7 +379,7 @@ TEST_P(BadInputTest, HandledAsDocumented)
     const testing_support::Program& info = testing_support::Program::info();
     const testing_support::RunResult foretold = info.run({"--json", path}, input.path());
     const NamedFiles named = namedFiles(extractor.fromConsole(result.err));
-    EXPECT_EQ(foretoldLosses(testing_support::Json::parse(info.fromConsole(foretold.out)), named.notWritten),
+    EXPECT_EQ(foretoldLosses(testing_support::parseJson(info.fromConsole(foretold.out)), named.notWritten),
               named.lost);
 }
 

@@ -1,7 +1,7 @@
 // d88repack end to end: the real executable puts edited files into a D88
 // file, and the real d88extract must take them out again as handed in.
 #include "D88Builder.h"
-#include "Json.h"
+#include "JsonDocument.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
 
@@ -22,7 +22,7 @@
 using d88::Bytes;
 using d88::Image;
 using d88::TitleDisk;
-using testing_support::Json;
+using testing_support::parseJson;
 using testing_support::Program;
 using testing_support::RunResult;
 using testing_support::TempDir;
@@ -292,7 +292,7 @@ TEST_F(RepackTest, GrowStopsAtTheFirstUsedSector)
     const int32_t room = (3 * 18 + 5) * 256 - ((18 + 8) * 256 + 0xD0);
     const Program& d88info = Program::info();
     const RunResult info = d88info.run({"--json", in.string()}, dir.path());
-    EXPECT_EQ(Json::parse(info.out)["images"][0]["titleDisk"]["growRoom"].number, room);
+    EXPECT_EQ(parseJson(info.out).at("images").at(0).at("titleDisk").at("growRoom"), room);
     const RunResult text = d88info.run({in.string()}, dir.path());
     EXPECT_NE(text.out.find(d88info.console("\n  room for d88repack --grow: 8240 bytes after the last file\n")),
               std::string::npos)

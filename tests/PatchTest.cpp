@@ -40,6 +40,15 @@ TEST(Sha256Test, GivesThePublishedDigests)
 
 class PatchTest : public PatchFixture {};
 
+// What the other tests take for granted of the fixture: the re-dump holds
+// other bytes than the set, disk by disk, and the same files.
+TEST_F(PatchTest, TheRedumpHoldsTheSameFilesInOtherBytes)
+{
+    for (size_t i = 0; i < dumps.size(); ++i)
+        EXPECT_NE(d88::readFile((dir / dumps[i]).string()), d88::build(images[i])) << dumps[i];
+    EXPECT_EQ(extract(dumps), original);
+}
+
 TEST_F(PatchTest, PatchMadeOnTheSetAppliesToASplitRedump)
 {
     // make: only the changed files, and what d88repack would do with them.

@@ -1,6 +1,7 @@
 // d88repack end to end: the real executable puts edited files into a D88
 // file, and the real d88extract must take them out again as handed in.
 #include "D88Builder.h"
+#include "Folders.h"
 #include "JsonDocument.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::map<std::string, Bytes>;
+using testing_support::Files;
 
 // Where the data of the file table sector (the track's first record) lies.
 size_t tableOffset(const Image& image, int track)
@@ -59,16 +60,11 @@ protected:
     {
         const fs::path work = dir / ("extract" + std::to_string(++extractions));
         fs::create_directory(work);
-        const RunResult result = Program::get().run({d88.string()}, work);
-        EXPECT_LE(result.status, 1) << result.err;
-        return filesIn(work / "FILES");
+        return testing_support::extractedFiles({d88}, work, 1);
     }
     fs::path folderWith(const Files& files)
     {
-        fs::remove_all(folder);
-        fs::create_directory(folder);
-        for (const auto& [name, bytes] : files)
-            d88::writeFile((folder / name).string(), bytes);
+        testing_support::writeFolder(folder, files);
         return folder;
     }
     RunResult repack(std::vector<std::string> extra = {}, const testing_support::RunLimits& limits = {})
@@ -79,13 +75,7 @@ protected:
     }
     std::string console(const std::string& text) const { return Program::repacker().console(text); }
     // Every name in the working folder: no temporary file may stay behind.
-    std::set<std::string> namesInDir() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
+    std::set<std::string> namesInDir() const { return testing_support::namesIn(dir.path()); }
     std::string wrote() const { return "wrote " + out.string() + "\n"; }
 
     TempDir dir;

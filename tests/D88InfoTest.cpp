@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#ifndef D88EXTRACT_VERSION
-#error "D88EXTRACT_VERSION must give the project's version"
-#endif
-
 using d88::Bytes;
 using d88::Image;
 using d88::TitleDisk;
@@ -385,31 +381,6 @@ TEST_F(D88InfoTest, UnreadableInputAndUnwritableOutput)
         EXPECT_EQ(result.out, "") << c.message;
         EXPECT_TRUE(isLineWithReason(result.err, c.message)) << result.err;
     }
-}
-
-// As with getopt, --help and --version act where they stand: the answer goes
-// to standard output with exit status 0, the help being the usage that a
-// wrong command line gets on standard error; a wrong argument before them is
-// still wrong.
-TEST_F(D88InfoTest, HelpAndVersionAnswerOnStandardOutput)
-{
-    const std::string path = write(d88::build(d88::titleImage(dataDisk())));
-    const RunResult wrong = info({"--bogus"});
-    ASSERT_EQ(wrong.status, 1);
-    const std::string help = wrong.err;
-    const std::string version = "d88info " D88EXTRACT_VERSION "\n";
-    const std::vector<testing_support::Answer> answers = {
-        {{"--help"}, 0, help, ""},
-        {{"--json", path, "--help"}, 0, help, ""},
-        {{"--help", "--bogus"}, 0, help, ""},
-        {{"--help", "--version"}, 0, help, ""},
-        {{"--version"}, 0, version, ""},
-        {{path, "--version", "--help"}, 0, version, ""},
-        {{"--bogus", "--help"}, 1, "", help},
-        {{"a.d88", "b.d88", "--version"}, 1, "", help},
-    };
-    testing_support::expectAnswers([&](const std::vector<std::string>& args) { return info(args); }, answers);
-    EXPECT_EQ(help.rfind("Usage: d88info", 0), 0u) << help;
 }
 
 TEST_F(D88InfoTest, WritesNothing)

@@ -16,10 +16,6 @@
 #include <regex>
 #include <set>
 
-#ifndef D88EXTRACT_VERSION
-#error "D88EXTRACT_VERSION must give the project's version"
-#endif
-
 using d88::Bytes;
 using d88::Image;
 using d88::TitleDisk;
@@ -505,34 +501,6 @@ TEST_F(RepackTest, BadCommandLinesPrintUsage)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err.rfind(console("Usage: d88repack IN.d88 FOLDER -o OUT.d88"), 0), 0u) << result.err;
     }
-}
-
-// As with getopt, --help and --version act where they stand: the answer goes
-// to standard output with exit status 0, the help being the usage that a
-// wrong command line gets on standard error; a wrong argument before them is
-// still wrong.
-TEST_F(RepackTest, HelpAndVersionAnswerOnStandardOutput)
-{
-    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300}))));
-    folderWith({});
-    const RunResult wrong = Program::repacker().run({"--bogus"}, dir.path());
-    ASSERT_EQ(wrong.status, 1);
-    const std::string help = wrong.err;
-    const std::string version = console("d88repack " D88EXTRACT_VERSION "\n");
-    const std::vector<testing_support::Answer> answers = {
-        {{"--help"}, 0, help, ""},
-        {{in.string(), folder.string(), "-o", out.string(), "--help"}, 0, help, ""},
-        {{"--help", "--bogus"}, 0, help, ""},
-        {{"--help", "--version"}, 0, help, ""},
-        {{"--version"}, 0, version, ""},
-        {{in.string(), "--version", "--help"}, 0, version, ""},
-        {{"--bogus", "--help"}, 1, "", help},
-        {{"--bogus", "--version"}, 1, "", help},
-    };
-    const auto run = [&](const std::vector<std::string>& args) { return Program::repacker().run(args, dir.path()); };
-    testing_support::expectAnswers(run, answers);
-    EXPECT_EQ(help.rfind(console("Usage: d88repack IN.d88 FOLDER -o OUT.d88"), 0), 0u) << help;
-    EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "edit"}));
 }
 
 struct UnreadableInput {

@@ -14,8 +14,6 @@ constexpr int mediaTypeOffset = 0x1B;
 constexpr int diskSizeOffset = 0x1C;
 constexpr int trackTableOffset = 0x20;
 
-constexpr int32_t int32Max = 0x7FFFFFFF;
-
 // Only a file that can be seeked and read holds D88 images. A folder opens
 // on some systems but reads nothing, and a pipe cannot be seeked: either
 // would pass for a D88 file without images.
@@ -57,24 +55,22 @@ bool D88File::open(const char* path)
     return true;
 }
 
-bool D88File::openBytes(const uint8_t* bytes, size_t size)
+void D88File::openBytes(const uint8_t* bytes, size_t size)
 {
     close();
     inMemory_ = true;
     bytesSize_ = static_cast<int64_t>(size);
     window_ = bytes;
     copyStart_ = 0;
-    copyLength_ = size < static_cast<size_t>(int32Max) ? static_cast<int32_t>(size) : int32Max;
+    copyLength_ = size < static_cast<size_t>(INT32_MAX) ? static_cast<int32_t>(size) : INT32_MAX;
     copyReachesEnd_ = true;
     scanImages();
-    return true;
 }
 
-bool D88File::openWritable(uint8_t* bytes, size_t size)
+void D88File::openWritable(uint8_t* bytes, size_t size)
 {
     openBytes(bytes, size);
     writable_ = bytes;
-    return true;
 }
 
 void D88File::scanImages()
@@ -92,7 +88,7 @@ void D88File::scanImages()
             break;
         ++imageCount_;
         const int32_t size = readLe32Signed(header + diskSizeOffset);
-        if (size < 0 || size > int32Max - offset)
+        if (size < 0 || size > INT32_MAX - offset)
             break;
         offset += size;
     }

@@ -31,11 +31,12 @@ public:
     // (nullptr) this is close() and returns true.
     bool open(const char* path);
     // Opens on size bytes the caller owns and keeps unchanged and in place
-    // until close() or the next open; nothing is copied. Over writable bytes
-    // writeSectors patches them. Bytes beyond the first 2 GiB hold nothing,
-    // as in a file. Always true.
-    bool openBytes(const uint8_t* bytes, size_t size);
-    bool openWritable(uint8_t* bytes, size_t size);
+    // until close() or the next open; nothing is copied, so this cannot
+    // fail. Over writable bytes writeSectors patches them. Bytes beyond the
+    // first 2 GiB hold nothing, as in a file. With size 0, bytes may be
+    // null: nothing is ever read through it.
+    void openBytes(const uint8_t* bytes, size_t size);
+    void openWritable(uint8_t* bytes, size_t size);
     void close();
 
     int imageCount() const { return imageCount_; }
@@ -130,6 +131,9 @@ public:
     static constexpr int32_t trackCopyReserve = 16384;
 
 private:
+    // 128 << 23 is the largest sector length a signed 32-bit count holds.
+    static constexpr int maxSizeCode = 23;
+
     bool isOpen() const { return file_ != nullptr || inMemory_; }
     void scanImages();
     bool walkRun(SectorId start, int32_t offset, const uint8_t* src, int32_t length, bool write, WriteFault& fault);

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int recordCountOffset = 4;
 constexpr int recordLengthOffset = 14;
-constexpr int64_t int32Max = 0x7FFFFFFF;
-constexpr int maxSizeCode = 23;  // 128 << 23 is the largest positive 32-bit length
 
 bool matches(const uint8_t* record, int c, int h, int r, int n)
 {
@@ -87,7 +85,7 @@ int32_t D88File::readAt(int64_t position, uint8_t* dest, int32_t length)
 int32_t D88File::readFromFile(int64_t position, uint8_t* dest, int32_t length)
 {
     // Positions a signed 32-bit file offset cannot reach hold nothing.
-    if (file_ == nullptr || position < 0 || position > int32Max || length <= 0 ||
+    if (file_ == nullptr || position < 0 || position > INT32_MAX || length <= 0 ||
         std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0)
         return 0;
     return static_cast<int32_t>(std::fread(dest, 1, static_cast<size_t>(length), file_));

@@ -4,12 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr int maxSizeCode = 23;  // as for readSectors
-
-}  // namespace
-
 bool D88File::canWriteSectors(SectorId start, int32_t offset, int32_t length, WriteFault& fault)
 {
     fault = {0, start, true};

@@ -1,6 +1,9 @@
 // Writes the fuzzer's seed corpus into a folder: a title disk set and whole
-// single disks as the extractor expects them, and small damaged variants.
+// single disks as the extractor expects them, and small damaged variants:
+// cuts at several lengths and the shared list of damages
+// (d88builder/DamagedInputs.h).
 #include "D88Builder.h"
+#include "DamagedInputs.h"
 #include "TitleDisk.h"
 
 #include <cstdio>
@@ -70,24 +73,8 @@ int main(int argc, char** argv)
         for (size_t cut : {size_t{100}, size_t{700}, size_t{1000}, bytes.size() / 2, bytes.size() - 10})
             seed("cut-" + std::to_string(cut), d88::cutShort(bytes, cut));
 
-        d88::Image damaged = data;
-        damaged.diskSize = 0;
-        seed("disk-size-0", d88::build(damaged));
-        damaged = data;
-        damaged.diskSize = 0x80000000u;
-        seed("disk-size-negative", d88::build({damaged, data}));
-        damaged = data;
-        damaged.trackOffsets[0] = 0xFFFFFF00u;
-        damaged.trackOffsets[1] = 0x7FFFFFFFu;
-        seed("track-offsets", d88::build(damaged));
-        damaged = data;
-        damaged.tracks[0].sectors[0].count = 0;
-        damaged.tracks[1].sectors[3].dataLength = 0xFFFF;
-        damaged.tracks[2].sectors[1].data.resize(100);
-        seed("records", d88::build(damaged));
-        damaged = system;
-        damaged.tracks.erase(48);
-        seed("no-second-table", d88::build(damaged));
+        for (const d88::Damage& damage : d88::damages())
+            seed(damage.name, damage.make(damage.onSystemDisk ? system : data));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_corpus: %s\n", error.what());
         return 1;

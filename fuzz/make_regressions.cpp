@@ -1,16 +1,16 @@
-// The damaged D88 files of fuzz/regressions that are made with the builder,
-// each named for the one fault it holds. Writes them into a folder, or with
+// The damaged D88 files of fuzz/regressions that are made with the builder:
+// the shared list of damages (d88builder/DamagedInputs.h), each file named
+// for the one fault it holds. Writes them into a folder, or with
 // --check compares them with the files already there (the folder may hold
 // other inputs too: minimised fuzzer findings, kept as they were found).
 #include "D88Builder.h"
+#include "DamagedInputs.h"
 #include "TitleDisk.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,66 +43,14 @@ Image compactSystem()
     return d88::titleImageUpTo(disk, 9);
 }
 
+// Every damage of the shared list, made on the data or the system disk above.
 std::vector<std::pair<std::string, Bytes>> regressions()
 {
     std::vector<std::pair<std::string, Bytes>> inputs;
     const Image data = compactData();
-    const size_t dataSize = d88::build(data).size();
-
-    inputs.emplace_back("header-cut-short.d88", d88::cutShort(d88::build({data, data}), dataSize + 300));
-    inputs.emplace_back("no-whole-header.d88", d88::cutShort(d88::build(data), 300));
-
-    Image image = data;
-    image.trackOffsets[1] = static_cast<uint32_t>(dataSize + 4096);
-    image.diskSize = static_cast<uint32_t>(dataSize + 8192);
-    inputs.emplace_back("track-table-points-past-the-file.d88", d88::build(image));
-
-    image = data;
-    image.trackOffsets[0] = 0xFFFFFF00u;
-    image.trackOffsets[1] = 0x7FFFFFFFu;
-    inputs.emplace_back("negative-and-huge-track-offsets.d88", d88::build(image));
-
-    image = data;
-    image.tracks[1].sectors.back().dataLength = 0xFFFF;
-    inputs.emplace_back("record-length-runs-past-the-end.d88", d88::build(image));
-
-    image = data;
-    image.tracks[0].sectors[0].data.resize(128);
-    inputs.emplace_back("table-sector-of-128-bytes.d88", d88::build(image));
-
-    image = data;
-    image.tracks[0].sectors[0].n = 2;
-    inputs.emplace_back("table-sector-of-size-code-2.d88", d88::build(image));
-
-    image = data;
-    image.tracks[1].sectors[0].count = 0;
-    inputs.emplace_back("sector-count-0.d88", d88::build(image));
-
-    // A file from sector 18 of track index 79 to "sector 200" of it: the run
-    // goes on into track indexes 80 and up, which the image holds.
-    image = data;
-    const uint8_t positions[] = {0xA7, 18, 0x00, 0xA7, 200, 0x10, 0xFF};
-    std::copy(std::begin(positions), std::end(positions), image.tracks[0].sectors[0].data.begin());
-    for (int t = 79; t < 84; ++t)
-        image.tracks[t] = d88::Track::uniform(t / 2, t % 2, 18, 1, static_cast<uint8_t>(t));
-    inputs.emplace_back("run-beyond-track-index-79.d88", d88::build(image));
-
-    image = data;
-    image.diskSize = 0;
-    inputs.emplace_back("disk-size-0.d88", d88::build(image));
-
-    image = data;
-    image.diskSize = 0x80000000u;
-    inputs.emplace_back("disk-size-2-gib.d88", d88::build({image, data}));
-
-    image = compactSystem();
-    image.tracks.erase(48);
-    inputs.emplace_back("system-disk-without-its-second-table.d88", d88::build(image));
-
-    image = compactSystem();
-    image.trackOrder = {0, 1, 2, 3, 4, 48, 9, 5, 6, 7, 8};
-    const Bytes system = d88::build(image);
-    inputs.emplace_back("sound-driver-cut-short.d88", d88::cutShort(system, system.size() - 2000));
+    const Image system = compactSystem();
+    for (const d88::Damage& damage : d88::damages())
+        inputs.emplace_back(damage.name + ".d88", damage.make(damage.onSystemDisk ? system : data));
     return inputs;
 }
 

@@ -131,6 +131,18 @@ void textTracks(D88File& disk)
 }
 
 // --- JSON ------------------------------------------------------------------
+//
+// Written by hand, not with nlohmann-json as the tests and d88patch use it.
+// This module allocates nothing and runs without exceptions (the web page
+// builds it too): it writes each image as it is examined, from one static
+// report, where the library would build the whole tree in memory, and an
+// error of the library (a path that is not UTF-8, such as a Shift-JIS file
+// name, which this writes as it is) throws or, without exceptions, aborts.
+// Nor would its output be these bytes: its dump() has either no spaces or
+// one key per line, where this layout puts ": " and ", " and one image,
+// title disk and file per line; it writes a tab as \t and ESC as \u001b
+// where this writes \u0009 and \u001B, leaves DEL as it is where this
+// escapes it, and nlohmann::json sorts the keys.
 
 void jsonFile(const CheckedFile& file)
 {

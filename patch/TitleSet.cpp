@@ -53,9 +53,7 @@ bool readInput(size_t index, D88File& image, TitleSet& set)
 
 void openOver(D88File& image, const Bytes& bytes)
 {
-    // The reader needs an address even for no bytes.
-    static const uint8_t noBytes[1] = {};
-    image.openBytes(bytes.empty() ? noBytes : bytes.data(), bytes.size());
+    image.openBytes(bytes.data(), bytes.size());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Damaged and hostile D88 files, run through the built executable: what it
 // prints, its exit status and the files it writes, case by case.
 #include "D88Builder.h"
+#include "DamagedInputs.h"
 #include "ExpectedConsole.h"
-#include "Json.h"
+#include "JsonDocument.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
 
@@ -13,8 +14,16 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace d88 {
+
+void PrintTo(const Damage& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
+
+}  // namespace d88
+
 using d88::Bytes;
-using d88::cutShort;
 using d88::Image;
 using d88::TitleDisk;
 using testing_support::Extractor;
@@ -46,6 +55,18 @@ TitleDisk dataDisk()
     return disk;
 }
 
+// A system disk whose sound driver fills its 16 KiB, and one file, A00
+// (1000 bytes from sector 1 of track index 9).
+TitleDisk systemDisk()
+{
+    TitleDisk system;
+    system.idByte = 0;
+    std::mt19937 random(9);
+    system.soundDriver = d88::randomBytes(random, 16384);
+    system.files.push_back(d88::randomBytes(random, 1000));
+    return system;
+}
+
 // The disk's tables, sound driver and first two file-area tracks only.
 Image compactImage(const TitleDisk& disk) { return d88::titleImageUpTo(disk, d88::fileAreaBegin(disk) + 1); }
 
@@ -71,14 +92,18 @@ Bytes shortB03(size_t delivered)
     return bytes;
 }
 
-size_t sizeOf(const Image& image) { return d88::build(image).size(); }
-
 std::string repeat(const std::string& text, int times)
 {
     std::string all;
     for (int i = 0; i < times; ++i)
         all += text;
     return all;
+}
+
+// The listed damage of that name (d88builder/DamagedInputs.h), made on image.
+std::function<Bytes()> listed(const std::string& name, const Image& image)
+{
+    return [=] { return d88::damaged(name, image); };
 }
 
 struct BadInput {
@@ -95,61 +120,39 @@ struct BadInput {
 std::vector<BadInput> badInputs()
 {
     const Image data = compactImage(dataDisk());
-    const size_t dataSize = sizeOf(data);
     std::vector<BadInput> cases;
 
-    cases.push_back({"a file shorter than a header", [=] { return cutShort(d88::build(data), 687); }, "", "", 0, {}});
-    cases.push_back({"a header cut short after a valid image",
-                     [=] { return cutShort(d88::build({data, data}), dataSize + 687); }, dataConsole(), "", 0,
-                     dataFiles()});
-    // Every track offset of an image lies beyond a disk size of 0.
-    cases.push_back({"disk size 0 makes every track unreadable", [=] {
-                         Image image = data;
-                         image.diskSize = 0;
-                         return d88::build(image);
-                     },
-                     "", directoryFailed, 1, {}});
-    cases.push_back({"disk size beyond the file", [=] {
-                         Image image = data;
-                         image.diskSize = static_cast<uint32_t>(dataSize + 100000);
-                         return d88::build(image);
-                     },
+    cases.push_back({"a file shorter than a header", listed("a-byte-short-of-a-header", data), "", "", 0, {}});
+    cases.push_back({"a header of 300 bytes", listed("no-whole-header", data), "", "", 0, {}});
+    cases.push_back({"a header cut short after a valid image", listed("second-header-a-byte-short", data),
                      dataConsole(), "", 0, dataFiles()});
-    cases.push_back({"disk size of 0x80000000 makes every track unreadable", [=] {
-                         Image image = data;
-                         image.diskSize = 0x80000000u;
-                         return d88::build({image, data});
-                     },
-                     "", directoryFailed, 1, {}});
+    cases.push_back({"a header of 300 bytes after a valid image", listed("header-cut-short", data), dataConsole(),
+                     "", 0, dataFiles()});
+    // Every track offset of an image lies beyond a disk size of 0.
+    cases.push_back({"disk size 0 makes every track unreadable", listed("disk-size-0", data), "", directoryFailed, 1,
+                     {}});
+    cases.push_back({"disk size beyond the file", listed("disk-size-past-the-file", data), dataConsole(), "", 0,
+                     dataFiles()});
+    cases.push_back({"disk size of 0x80000000 makes every track unreadable", listed("disk-size-2-gib", data), "",
+                     directoryFailed, 1, {}});
 
-    const auto tableTrackAt = [=](uint32_t offset, std::optional<uint32_t> diskSize) {
-        return [=] {
-            Image image = data;
-            image.trackOffsets[0] = offset;
-            image.diskSize = diskSize;
-            return d88::build(image);
-        };
-    };
-    cases.push_back({"table track offset 0", tableTrackAt(0, {}), "", directoryFailed, 1, {}});
-    cases.push_back({"table track offset negative", tableTrackAt(0xFFFFFF00u, {}), "", directoryFailed, 1, {}});
-    cases.push_back({"table track offset past the disk size",
-                     tableTrackAt(static_cast<uint32_t>(dataSize + 16), static_cast<uint32_t>(dataSize)), "",
+    cases.push_back({"table track offset 0", listed("table-track-offset-0", data), "", directoryFailed, 1, {}});
+    cases.push_back({"table track offset negative", listed("table-track-offset-negative", data), "",
                      directoryFailed, 1, {}});
-    cases.push_back({"table track offset past the end of the file", tableTrackAt(0x00200000u, 0x00300000u), "",
-                     directoryFailed, 1, {}});
+    cases.push_back({"table track offset negative and the next huge", listed("negative-and-huge-track-offsets", data),
+                     "", directoryFailed, 1, {}});
+    cases.push_back({"table track offset past the disk size", listed("table-track-offset-past-the-disk-size", data),
+                     "", directoryFailed, 1, {}});
+    cases.push_back({"table track offset past the end of the file", listed("table-track-offset-past-the-file", data),
+                     "", directoryFailed, 1, {}});
 
     // B03 runs from track index 1 into track index 2: 14 sectors of track 1
     // (3584 bytes from offset 16) arrive when track 2 cannot be read.
     Files withoutTrack2 = dataFiles();
     withoutTrack2["B03"] = shortB03(14 * 256 - 16);
-    cases.push_back({"file track offset past the end of the file", [=] {
-                         Image image = data;
-                         image.trackOffsets[2] = static_cast<uint32_t>(dataSize + 1000);
-                         image.diskSize = static_cast<uint32_t>(dataSize + 2000);
-                         return d88::build(image);
-                     },
+    cases.push_back({"file track offset past the end of the file", listed("track-table-points-past-the-file", data),
                      dataConsole(), partNotRead("B03"), 1, withoutTrack2});
-    const auto headerCutShort = [=] { return cutShort(d88::build(data), d88::trackOffset(data, 2) + 8); };
+    const auto headerCutShort = listed("record-header-cut-short", data);
     cases.push_back({"record header cut short", headerCutShort, dataConsole(), partNotRead("B03"), 1, withoutTrack2});
     // Only the failed write is named, not what the disk failed to deliver.
     BadInput shortAndBlocked{"a short file whose name is taken by a folder", headerCutShort, dataConsole(),
@@ -157,81 +160,48 @@ std::vector<BadInput> badInputs()
     shortAndBlocked.files.erase("B03");
     shortAndBlocked.prepare = [](const fs::path& work) { fs::create_directories(work / "FILES" / "B03"); };
     cases.push_back(shortAndBlocked);
-    cases.push_back({"sector count 0 in the table track", [=] {
-                         Image image = data;
-                         image.tracks[0].sectors[0].count = 0;
-                         return d88::build(image);
-                     },
-                     "", directoryFailed, 1, {}});
-    cases.push_back({"sector count 0 hides a whole track", [=] {
-                         Image image = data;
-                         image.tracks[1].sectors[0].count = 0;
-                         return d88::build(image);
-                     },
-                     dataConsole(), notRead("B00") + notRead("B01") + notRead("B02") + notRead("B03"), 1, {}});
-    cases.push_back({"data longer than its size code is cut to it", [=] {
-                         Image image = data;
-                         image.tracks[1].sectors[0].data.resize(300, 0x77);
-                         image.tracks[0].sectors[0].data.resize(400, 0x77);
-                         return d88::build(image);
-                     },
+    cases.push_back({"sector count 0 in the table track", listed("table-sector-count-0", data), "", directoryFailed, 1,
+                     {}});
+    cases.push_back({"sector count 0 hides a whole track", listed("sector-count-0", data), dataConsole(),
+                     notRead("B00") + notRead("B01") + notRead("B02") + notRead("B03"), 1, {}});
+    cases.push_back({"data longer than its size code is cut to it", listed("data-longer-than-its-size-code", data),
                      dataConsole(), "", 0, dataFiles()});
     // Sector 2 of track 1 holds 100 bytes: B00 still gets its 44 bytes of
     // it, B01 starts there and cannot be read.
     Files shortSector2 = dataFiles();
     shortSector2.erase("B01");
-    cases.push_back({"data shorter than its size code", [=] {
-                         Image image = data;
-                         image.tracks[1].sectors[1].data.resize(100);
-                         return d88::build(image);
-                     },
+    cases.push_back({"data shorter than its size code", listed("data-shorter-than-its-size-code", data),
                      dataConsole(), notRead("B01"), 1, shortSector2});
     cases.push_back({"data cut short by the end of the file in the table sector",
-                     [=] { return cutShort(d88::build(data), d88::sectorDataOffset(data, 0, 0) + 200); }, "",
-                     directoryFailed, 1, {}});
+                     listed("cut-in-the-table-sector", data), "", directoryFailed, 1, {}});
     // 100 bytes of sector 2 of track 2 arrive: copied, though not counted.
     Files cutInB03 = dataFiles();
     cutInB03["B03"] = shortB03(14 * 256 - 16 + 256 + 100);
-    cases.push_back({"data cut short by the end of the file in a file",
-                     [=] { return cutShort(d88::build(data), d88::sectorDataOffset(data, 2, 1) + 100); },
-                     dataConsole(), partNotRead("B03"), 1, cutInB03});
+    cases.push_back({"data cut short by the end of the file in a file", listed("cut-in-a-file", data), dataConsole(),
+                     partNotRead("B03"), 1, cutInB03});
 
     {
-        // A system disk whose sound driver area is the last thing in the file.
-        TitleDisk system;
-        system.idByte = 0;
-        std::mt19937 random(9);
-        system.soundDriver = d88::randomBytes(random, 16384);
-        system.files.push_back(d88::randomBytes(random, 1000));
-        Image image = compactImage(system);
-        image.trackOrder = {0, 48, 9, 5, 6, 7, 8};
+        // The sound driver area the last thing in the file.
+        const TitleDisk system = systemDisk();
         Files files;
         files["A00"] = system.files[0];
         files["PROG"] = system.soundDriver;
         std::fill(files["PROG"].begin() + (32 + 2) * 256 + 10, files["PROG"].end(), 0);
         cases.push_back({"data cut short by the end of the file in PROG",
-                         [=] { return cutShort(d88::build(image), d88::sectorDataOffset(image, 7, 2) + 10); },
-                         expected::systemDisk + expected::soundDriver +
-                             line("A00", 9, 1, 0, 1000),
+                         listed("cut-in-the-sound-driver", compactImage(system)),
+                         expected::systemDisk + expected::soundDriver + line("A00", 9, 1, 0, 1000),
                          partNotRead("PROG"), 1, files});
     }
 
-    const auto withTable = [=](std::vector<uint8_t> positions) {
-        return [=] {
-            Image image = data;
-            std::copy(positions.begin(), positions.end(), image.tracks[0].sectors[0].data.begin());
-            return d88::build(image);
-        };
-    };
     const std::string recognised = expected::dataDisk(1);
     const Files all = dataFiles();
     cases.push_back({"positions running past track index 80",
-                     withTable({0x80, 1, 0x00, 0x80, 2, 0x2C, 0x28, 1, 0x00}),
+                     listed("positions-past-track-index-80", data),
                      recognised + line("B00", 1, 1, 0, 300), "", 0, {{"B00", all.at("B00")}}});
     Bytes joined = all.at("B01");
     joined.insert(joined.end(), all.at("B02").begin(), all.at("B02").end());
     cases.push_back({"equal positions give an empty file",
-                     withTable({0x80, 1, 0x00, 0x80, 2, 0x2C, 0x80, 2, 0x2C, 0x80, 5, 0x10, 0xFF}),
+                     listed("equal-positions", data),
                      recognised + line("B00", 1, 1, 0, 300) + line("B01", 1, 2, 0x2C, 0) + line("B02", 1, 2, 0x2C, 740),
                      "", 0, {{"B00", all.at("B00")}, {"B01", {}}, {"B02", joined}}});
     // B01 starts at a sector boundary with length 0: no file, and nothing
@@ -240,13 +210,13 @@ std::vector<BadInput> badInputs()
     Bytes fromSector4 = track1[3].data;
     fromSector4.insert(fromSector4.end(), track1[4].data.begin(), track1[4].data.begin() + 0x10);
     cases.push_back({"an empty file at a sector boundary is no loss",
-                     withTable({0x80, 1, 0x00, 0x80, 3, 0x00, 0x80, 4, 0x00, 0x80, 5, 0x10, 0xFF}),
+                     listed("empty-file-at-a-sector-boundary", data),
                      recognised + line("B00", 1, 1, 0, 256) + line("B01", 1, 3, 0, 0) + line("B02", 1, 4, 0, 272), "",
                      0, {{"B00", track1[0].data}, {"B02", fromSector4}}});
     Bytes firstThree = all.at("B00");
     firstThree.insert(firstThree.end(), joined.begin(), joined.end());
     cases.push_back({"reversed positions end the list",
-                     withTable({0x80, 1, 0x00, 0x80, 5, 0x10, 0x80, 2, 0x2C, 0x80, 6, 0x00, 0xFF}),
+                     listed("reversed-positions", data),
                      recognised + line("B00", 1, 1, 0, 1040), "", 0, {{"B00", firstThree}}});
     {
         // B00 would run to sector 60 of track index 79: it is cut at the
@@ -257,7 +227,7 @@ std::vector<BadInput> badInputs()
                 area.insert(area.end(), sector.data.begin(), sector.data.end());
         Bytes b00(area.begin() + 16, area.end());
         b00.resize(368640 - 16, 0);
-        cases.push_back({"a length above the extraction buffer", withTable({0x80, 1, 0x10, 0xA7, 60, 0x80, 0xFF}),
+        cases.push_back({"a length above the extraction buffer", listed("length-above-the-extraction-buffer", data),
                          recognised + line("B00", 1, 1, 0x10, 374640), partNotRead("B00"), 1, {{"B00", b00}}});
     }
 
@@ -337,23 +307,34 @@ NamedFiles namedFiles(const std::string& err)
 std::vector<std::string> foretoldLosses(const testing_support::Json& report, const std::set<std::string>& notWritten)
 {
     std::vector<std::string> lost;
-    for (const testing_support::Json& image : report["images"].array) {
-        const testing_support::Json& title = image["titleDisk"];
-        if (!image["extracted"].boolean || !title["tableRead"].boolean)
+    for (const testing_support::Json& image : report.at("images")) {
+        const testing_support::Json& title = image.at("titleDisk");
+        if (!image.at("extracted").get<bool>() || !title.at("tableRead").get<bool>())
             continue;
         std::vector<const testing_support::Json*> files;
-        if (title.has("soundDriver"))
-            files.push_back(&title["soundDriver"]);
-        for (const testing_support::Json& file : title["files"].array)
+        if (title.contains("soundDriver"))
+            files.push_back(&title.at("soundDriver"));
+        for (const testing_support::Json& file : title.at("files"))
             files.push_back(&file);
         for (const testing_support::Json* file : files) {
-            const std::string& name = (*file)["name"].string;
-            const std::string& verdict = (*file)["verdict"].string;
+            const std::string name = file->at("name").get<std::string>();
+            const std::string verdict = file->at("verdict").get<std::string>();
             if (verdict != "complete" && notWritten.count(name) == 0)
                 lost.push_back(name + " " + verdict);
         }
     }
     return lost;
+}
+
+// d88info, run on the D88 file d88extract gave result for, calls exactly
+// those files short or unreadable that d88extract names so.
+void expectInfoForetells(const std::string& path, const testing_support::RunResult& result)
+{
+    const testing_support::Program& info = testing_support::Program::info();
+    const testing_support::RunResult foretold = info.run({"--json", path}, fs::path(path).parent_path());
+    const NamedFiles named = namedFiles(Extractor::get().fromConsole(result.err));
+    EXPECT_EQ(foretoldLosses(testing_support::parseJson(info.fromConsole(foretold.out)), named.notWritten),
+              named.lost);
 }
 
 class BadInputTest : public ::testing::TestWithParam<BadInput> {};
@@ -373,19 +354,34 @@ TEST_P(BadInputTest, HandledAsDocumented)
     EXPECT_EQ(result.out, extractor.console(header + bad.out));
     EXPECT_EQ(result.err, extractor.console(bad.err));
     EXPECT_EQ(filesIn(work / bad.outputFolder), bad.files);
-
-    // d88info, run on the same file, calls exactly those files short or
-    // unreadable that d88extract names so.
-    const testing_support::Program& info = testing_support::Program::info();
-    const testing_support::RunResult foretold = info.run({"--json", path}, input.path());
-    const NamedFiles named = namedFiles(extractor.fromConsole(result.err));
-    EXPECT_EQ(foretoldLosses(testing_support::Json::parse(info.fromConsole(foretold.out)), named.notWritten),
-              named.lost);
+    expectInfoForetells(path, result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, BadInputTest, ::testing::ValuesIn(badInputs()),
                          [](const ::testing::TestParamInfo<BadInput>& param) {
                              return testing_support::testName(param.param.what);
+                         });
+
+// Every damage of the list the fuzzer's corpus is made of, on this test's
+// disks: d88extract ends as documented (0, or 1 for a loss), and d88info
+// names its losses beforehand. BadInputTest gives the whole answer for most.
+class ListedDamageTest : public ::testing::TestWithParam<d88::Damage> {};
+
+TEST_P(ListedDamageTest, LossesAreForetold)
+{
+    const d88::Damage& damage = GetParam();
+    TempDir input;
+    TempDir work;
+    const std::string path = (input / "disk.d88").string();
+    d88::writeFile(path, damage.make(compactImage(damage.onSystemDisk ? systemDisk() : dataDisk())));
+    const testing_support::RunResult result = Extractor::get().run({path}, work.path());
+    EXPECT_TRUE(result.status == 0 || result.status == 1) << result.status << " " << result.err;
+    expectInfoForetells(path, result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Listed, ListedDamageTest, ::testing::ValuesIn(d88::damages()),
+                         [](const ::testing::TestParamInfo<d88::Damage>& param) {
+                             return testing_support::testName(param.param.name);
                          });
 
 // Root writes into read-only folders, so this needs an ordinary user.

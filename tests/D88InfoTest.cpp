@@ -1,20 +1,17 @@
 // d88info end to end: its report on healthy and damaged images, checked
 // against what d88extract really writes for the same image.
 #include "D88Builder.h"
-#include "Json.h"
+#include "JsonDocument.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
 
 #include <gtest/gtest.h>
 
-#ifndef D88EXTRACT_VERSION
-#error "D88EXTRACT_VERSION must give the project's version"
-#endif
-
 using d88::Bytes;
 using d88::Image;
 using d88::TitleDisk;
 using testing_support::Json;
+using testing_support::parseJson;
 using testing_support::Program;
 using testing_support::RunResult;
 using testing_support::TempDir;
@@ -64,7 +61,7 @@ protected:
         const RunResult result = info({"--json", path});
         EXPECT_EQ(result.status, expectedStatus);
         EXPECT_EQ(result.err, "");
-        return Json::parse(result.out);
+        return parseJson(result.out);
     }
 
     // d88extract on the same file: every file d88info calls readable comes
@@ -78,28 +75,29 @@ protected:
         std::map<std::string, Bytes> originals;
         for (auto& [name, bytes] : d88::expectedFiles(disk))
             originals[name] = bytes;
-        const Json& files = report["images"][0]["titleDisk"]["files"];
-        for (const Json& file : files.array) {
-            const std::string name = file["name"].string;
+        const Json& files = report.at("images").at(0).at("titleDisk").at("files");
+        for (const Json& file : files) {
+            const std::string name = file.at("name").get<std::string>();
             SCOPED_TRACE(name);
             const auto found = written.find(name);
-            if (file["verdict"].string == "unreadable") {
-                EXPECT_FALSE(file["fileMade"].boolean);
+            if (file.at("verdict").get<std::string>() == "unreadable") {
+                EXPECT_FALSE(file.at("fileMade").get<bool>());
             }
-            if (!file["fileMade"].boolean) {
+            if (!file.at("fileMade").get<bool>()) {
                 EXPECT_EQ(found, written.end());
                 continue;
             }
             ASSERT_NE(found, written.end());
             const Bytes& bytes = found->second;
-            ASSERT_EQ(static_cast<long long>(bytes.size()), file["written"].integer());
-            const size_t fromDisk = static_cast<size_t>(file["size"].integer() - file["missing"].integer());
+            ASSERT_EQ(static_cast<long long>(bytes.size()), file.at("written").get<long long>());
+            const long long missing = file.at("missing").get<long long>();
+            const size_t fromDisk = static_cast<size_t>(file.at("size").get<long long>() - missing);
             ASSERT_LE(fromDisk, bytes.size());
             EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(fromDisk)),
                       Bytes(originals[name].begin(), originals[name].begin() + static_cast<std::ptrdiff_t>(fromDisk)));
             EXPECT_EQ(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(fromDisk), bytes.end()),
                       Bytes(bytes.size() - fromDisk, 0));
-            EXPECT_EQ(file["verdict"].string, file["missing"].integer() == 0 ? "complete" : "short");
+            EXPECT_EQ(file.at("verdict").get<std::string>(), missing == 0 ? "complete" : "short");
         }
     }
 
@@ -112,29 +110,29 @@ TEST_F(D88InfoTest, HealthyFiveDiskSet)
     const std::vector<TitleDisk> disks = d88::sampleSet(3, 0.2);
     const std::string path = write(d88::build(d88::titleImages(disks)));
     const Json report = json(path, 0);
-    ASSERT_EQ(report["imageCount"].integer(), 5);
-    EXPECT_EQ(report["status"].integer(), 0);
-    EXPECT_EQ(report["extractorStopsAt"].type, Json::Type::null);
+    ASSERT_EQ(report.at("imageCount").get<long long>(), 5);
+    EXPECT_EQ(report.at("status").get<long long>(), 0);
+    EXPECT_TRUE(report.at("extractorStopsAt").is_null());
     for (size_t i = 0; i < disks.size(); ++i) {
         SCOPED_TRACE(i);
-        const Json& image = report["images"][i];
-        const Json& title = image["titleDisk"];
-        EXPECT_EQ(image["name"].string, disks[i].name);
-        EXPECT_EQ(image["mediaType"].string, "2D");
-        EXPECT_EQ(image["diskSizeCheck"].string, i + 1 < disks.size() ? "next image" : "end of file");
-        EXPECT_TRUE(title["tableRead"].boolean);
-        EXPECT_EQ(title["kind"].string, i == 0 ? "system" : "data");
-        EXPECT_EQ(title["diskNumber"].integer(), static_cast<long long>(i));
-        EXPECT_EQ(title.has("soundDriver"), i == 0);
+        const Json& image = report.at("images").at(i);
+        const Json& title = image.at("titleDisk");
+        EXPECT_EQ(image.at("name").get<std::string>(), disks[i].name);
+        EXPECT_EQ(image.at("mediaType").get<std::string>(), "2D");
+        EXPECT_EQ(image.at("diskSizeCheck").get<std::string>(), i + 1 < disks.size() ? "next image" : "end of file");
+        EXPECT_TRUE(title.at("tableRead").get<bool>());
+        EXPECT_EQ(title.at("kind").get<std::string>(), i == 0 ? "system" : "data");
+        EXPECT_EQ(title.at("diskNumber").get<long long>(), static_cast<long long>(i));
+        EXPECT_EQ(title.contains("soundDriver"), i == 0);
         const d88::TitleLayout layout = d88::layOut(disks[i]);
-        ASSERT_EQ(title["files"].array.size(), disks[i].files.size());
+        ASSERT_EQ(title.at("files").size(), disks[i].files.size());
         for (size_t f = 0; f < disks[i].files.size(); ++f) {
-            const Json& file = title["files"][f];
-            EXPECT_EQ(file["track"].integer(), layout.starts[f].track);
-            EXPECT_EQ(file["sector"].integer(), layout.starts[f].sector);
-            EXPECT_EQ(file["offset"].integer(), layout.starts[f].offset);
-            EXPECT_EQ(file["size"].integer(), static_cast<long long>(disks[i].files[f].size()));
-            EXPECT_EQ(file["verdict"].string, "complete");
+            const Json& file = title.at("files").at(f);
+            EXPECT_EQ(file.at("track").get<long long>(), layout.starts[f].track);
+            EXPECT_EQ(file.at("sector").get<long long>(), layout.starts[f].sector);
+            EXPECT_EQ(file.at("offset").get<long long>(), layout.starts[f].offset);
+            EXPECT_EQ(file.at("size").get<long long>(), static_cast<long long>(disks[i].files[f].size()));
+            EXPECT_EQ(file.at("verdict").get<std::string>(), "complete");
         }
     }
     const RunResult text = info({path});
@@ -150,12 +148,12 @@ TEST_F(D88InfoTest, MissingSectorInTheMiddleOfAFile)
     image.tracks[1].sectors.erase(image.tracks[1].sectors.begin() + 4);
     const std::string path = write(d88::build(image));
     const Json report = json(path, 2);
-    const Json& files = report["images"][0]["titleDisk"]["files"];
-    EXPECT_EQ(files[0]["verdict"].string, "complete");
-    EXPECT_EQ(files[1]["verdict"].string, "short");
+    const Json& files = report.at("images").at(0).at("titleDisk").at("files");
+    EXPECT_EQ(files.at(0).at("verdict").get<std::string>(), "complete");
+    EXPECT_EQ(files.at(1).at("verdict").get<std::string>(), "short");
     // Sectors 2..4 arrive: 3 * 256 - 0x2C bytes of it.
-    EXPECT_EQ(files[1]["missing"].integer(), 2000 - (3 * 256 - 0x2C));
-    EXPECT_EQ(files[1]["written"].integer(), 2000);
+    EXPECT_EQ(files.at(1).at("missing").get<long long>(), 2000 - (3 * 256 - 0x2C));
+    EXPECT_EQ(files.at(1).at("written").get<long long>(), 2000);
     expectExtractorAgrees(path, report, disk);
 
     const RunResult text = info({path});
@@ -172,10 +170,10 @@ TEST_F(D88InfoTest, ImageCutShortByTheEndOfTheFile)
     // Track 2 keeps 3 sectors and 100 bytes of its fourth.
     const std::string path = write(d88::cutShort(d88::build(image), d88::trackOffset(image, 2) + 3 * 272 + 16 + 100));
     const Json report = json(path, 2);
-    const Json& b03 = report["images"][0]["titleDisk"]["files"][3];
-    EXPECT_EQ(b03["verdict"].string, "short");
+    const Json& b03 = report.at("images").at(0).at("titleDisk").at("files").at(3);
+    EXPECT_EQ(b03.at("verdict").get<std::string>(), "short");
     const long long start = (256 + 0x2C) + 2000 + 40;  // B03's first byte in the file area
-    EXPECT_EQ(b03["missing"].integer(), 5000 - (18 * 256 + 3 * 256 + 100 - start));
+    EXPECT_EQ(b03.at("missing").get<long long>(), 5000 - (18 * 256 + 3 * 256 + 100 - start));
     expectExtractorAgrees(path, report, disk);
 }
 
@@ -190,15 +188,15 @@ TEST_F(D88InfoTest, EmptyFilesAreComplete)
     ASSERT_NE(layout.starts[3].offset, 0);
     const std::string path = write(d88::build(layout.image));
     const Json report = json(path, 0);
-    const Json& files = report["images"][0]["titleDisk"]["files"];
+    const Json& files = report.at("images").at(0).at("titleDisk").at("files");
     for (int f : {1, 3}) {
-        EXPECT_EQ(files[f]["verdict"].string, "complete");
-        EXPECT_EQ(files[f]["written"].integer(), 0);
-        EXPECT_EQ(files[f]["missing"].integer(), 0);
+        EXPECT_EQ(files.at(f).at("verdict").get<std::string>(), "complete");
+        EXPECT_EQ(files.at(f).at("written").get<long long>(), 0);
+        EXPECT_EQ(files.at(f).at("missing").get<long long>(), 0);
         // At a sector boundary d88extract writes no file; inside a sector an empty one.
-        EXPECT_EQ(files[f]["fileMade"].boolean, f == 3);
+        EXPECT_EQ(files.at(f).at("fileMade").get<bool>(), f == 3);
     }
-    EXPECT_EQ(report["damagedImages"].integer(), 0);
+    EXPECT_EQ(report.at("damagedImages").get<long long>(), 0);
     expectExtractorAgrees(path, report, disk);
 
     const RunResult text = info({path});
@@ -226,18 +224,18 @@ TEST_F(D88InfoTest, TableThatListsNoFilesIsSaid)
     empty.idByte = 4;
     const std::string path = write(d88::build({d88::titleImage(dataDisk()), blank, d88::titleImage(empty)}));
     const Json report = json(path, 2);
-    EXPECT_FALSE(report["images"][0]["titleDisk"]["listsNoFiles"].boolean);
+    EXPECT_FALSE(report.at("images").at(0).at("titleDisk").at("listsNoFiles").get<bool>());
     for (int i : {1, 2}) {
-        const Json& title = report["images"][i]["titleDisk"];
-        EXPECT_TRUE(title["tableRead"].boolean);
-        EXPECT_TRUE(title["listsNoFiles"].boolean);
-        EXPECT_TRUE(title["files"].array.empty());
+        const Json& title = report.at("images").at(i).at("titleDisk");
+        EXPECT_TRUE(title.at("tableRead").get<bool>());
+        EXPECT_TRUE(title.at("listsNoFiles").get<bool>());
+        EXPECT_EQ(title.at("files"), Json::array());
     }
-    EXPECT_EQ(report["images"][1]["titleDisk"]["kind"].string, "system");
-    EXPECT_EQ(report["images"][1]["titleDisk"]["soundDriver"]["verdict"].string, "complete");
-    EXPECT_EQ(report["images"][2]["titleDisk"]["diskNumber"].integer(), 2);
-    EXPECT_EQ(report["damagedImages"].integer(), 2);
-    EXPECT_EQ(report["extractorStopsAt"].type, Json::Type::null);
+    EXPECT_EQ(report.at("images").at(1).at("titleDisk").at("kind").get<std::string>(), "system");
+    EXPECT_EQ(report.at("images").at(1).at("titleDisk").at("soundDriver").at("verdict").get<std::string>(), "complete");
+    EXPECT_EQ(report.at("images").at(2).at("titleDisk").at("diskNumber").get<long long>(), 2);
+    EXPECT_EQ(report.at("damagedImages").get<long long>(), 2);
+    EXPECT_TRUE(report.at("extractorStopsAt").is_null());
 
     const RunResult text = info({path});
     EXPECT_EQ(text.status, 2);
@@ -258,12 +256,12 @@ TEST_F(D88InfoTest, SystemDiskWithoutItsSecondTable)
     image.tracks.erase(48);
     const std::string path = write(d88::build(image));
     const Json report = json(path, 2);
-    const Json& title = report["images"][0]["titleDisk"];
-    EXPECT_FALSE(title["tableRead"].boolean);
-    EXPECT_EQ(title["failedTrack"].integer(), 48);
-    EXPECT_EQ(title["problem"].string, "track absent");
-    EXPECT_EQ(title["kind"].string, "system");
-    EXPECT_EQ(report["extractorStopsAt"].integer(), 0);
+    const Json& title = report.at("images").at(0).at("titleDisk");
+    EXPECT_FALSE(title.at("tableRead").get<bool>());
+    EXPECT_EQ(title.at("failedTrack").get<long long>(), 48);
+    EXPECT_EQ(title.at("problem").get<std::string>(), "track absent");
+    EXPECT_EQ(title.at("kind").get<std::string>(), "system");
+    EXPECT_EQ(report.at("extractorStopsAt").get<long long>(), 0);
     TempDir out;
     EXPECT_EQ(Program::get().run({path, "-d"}, out.path()).status, 1);
     EXPECT_TRUE(filesIn(out.path()).empty());
@@ -281,12 +279,12 @@ TEST_F(D88InfoTest, UnreadableTablesSayWhy)
     shortTable.tracks[0].sectors[0].data.resize(200);
     const std::string path = write(d88::build({foreign, shortTable}));
     const Json report = json(path, 2);
-    EXPECT_EQ(report["images"][0]["mediaType"].string, "2HD");
-    EXPECT_EQ(report["images"][0]["titleDisk"]["problem"].string, "sector missing");
-    EXPECT_EQ(report["images"][1]["titleDisk"]["problem"].string, "data cut short");
-    EXPECT_FALSE(report["images"][1]["extracted"].boolean);
-    EXPECT_EQ(report["extractorStopsAt"].integer(), 0);
-    EXPECT_EQ(report["damagedImages"].integer(), 2);
+    EXPECT_EQ(report.at("images").at(0).at("mediaType").get<std::string>(), "2HD");
+    EXPECT_EQ(report.at("images").at(0).at("titleDisk").at("problem").get<std::string>(), "sector missing");
+    EXPECT_EQ(report.at("images").at(1).at("titleDisk").at("problem").get<std::string>(), "data cut short");
+    EXPECT_FALSE(report.at("images").at(1).at("extracted").get<bool>());
+    EXPECT_EQ(report.at("extractorStopsAt").get<long long>(), 0);
+    EXPECT_EQ(report.at("damagedImages").get<long long>(), 2);
 
     const RunResult text = info({path});
     EXPECT_NE(text.out.find("  file table unreadable at track index 0 (sector missing): d88extract stops here\n"),
@@ -307,9 +305,9 @@ TEST_F(D88InfoTest, NameBytesCannotDriveTheTerminal)
     for (char c : text.out)
         EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
     const Json report = json(path, 0);
-    EXPECT_EQ(report["images"][0]["name"].string, "\\x1B[2J\\x07OK\\x5C\\x8E\"");
-    EXPECT_EQ(report["images"][0]["mediaType"].type, Json::Type::null);
-    EXPECT_TRUE(report["images"][0]["writeProtected"].boolean);
+    EXPECT_EQ(report.at("images").at(0).at("name").get<std::string>(), "\\x1B[2J\\x07OK\\x5C\\x8E\"");
+    EXPECT_TRUE(report.at("images").at(0).at("mediaType").is_null());
+    EXPECT_TRUE(report.at("images").at(0).at("writeProtected").get<bool>());
 }
 
 TEST_F(D88InfoTest, TracksListTheirSectorIds)
@@ -336,13 +334,13 @@ TEST_F(D88InfoTest, TracksListTheirSectorIds)
         << text.out;
 
     const RunResult result = info({"--json", "--tracks", path});
-    const Json report = Json::parse(result.out);
-    const Json& tracks = report["images"][0]["tracks"];
-    ASSERT_EQ(tracks.array.size(), 2u);
-    EXPECT_EQ(tracks[1]["track"].integer(), 3);
-    EXPECT_EQ(tracks[1]["sectors"].integer(), 10);
-    EXPECT_EQ(tracks[0]["ids"][1][2].integer(), 9);
-    EXPECT_EQ(tracks[0]["ids"][1][3].integer(), 2);
+    const Json report = parseJson(result.out);
+    const Json& tracks = report.at("images").at(0).at("tracks");
+    ASSERT_EQ(tracks.size(), 2u);
+    EXPECT_EQ(tracks.at(1).at("track").get<long long>(), 3);
+    EXPECT_EQ(tracks.at(1).at("sectors").get<long long>(), 10);
+    EXPECT_EQ(tracks.at(0).at("ids").at(1).at(2).get<long long>(), 9);
+    EXPECT_EQ(tracks.at(0).at("ids").at(1).at(3).get<long long>(), 2);
 }
 
 TEST_F(D88InfoTest, CommandLineErrors)
@@ -385,31 +383,6 @@ TEST_F(D88InfoTest, UnreadableInputAndUnwritableOutput)
     }
 }
 
-// As with getopt, --help and --version act where they stand: the answer goes
-// to standard output with exit status 0, the help being the usage that a
-// wrong command line gets on standard error; a wrong argument before them is
-// still wrong.
-TEST_F(D88InfoTest, HelpAndVersionAnswerOnStandardOutput)
-{
-    const std::string path = write(d88::build(d88::titleImage(dataDisk())));
-    const RunResult wrong = info({"--bogus"});
-    ASSERT_EQ(wrong.status, 1);
-    const std::string help = wrong.err;
-    const std::string version = "d88info " D88EXTRACT_VERSION "\n";
-    const std::vector<testing_support::Answer> answers = {
-        {{"--help"}, 0, help, ""},
-        {{"--json", path, "--help"}, 0, help, ""},
-        {{"--help", "--bogus"}, 0, help, ""},
-        {{"--help", "--version"}, 0, help, ""},
-        {{"--version"}, 0, version, ""},
-        {{path, "--version", "--help"}, 0, version, ""},
-        {{"--bogus", "--help"}, 1, "", help},
-        {{"a.d88", "b.d88", "--version"}, 1, "", help},
-    };
-    testing_support::expectAnswers([&](const std::vector<std::string>& args) { return info(args); }, answers);
-    EXPECT_EQ(help.rfind("Usage: d88info", 0), 0u) << help;
-}
-
 TEST_F(D88InfoTest, WritesNothing)
 {
     const std::string path = write(d88::build(d88::titleImage(dataDisk())));
@@ -434,12 +407,12 @@ TEST_F(D88InfoTest, EmptyFileWithAnOddPath)
     const RunResult result = info({"--json", path});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, error);
-    const Json report = Json::parse(result.out);
-    EXPECT_EQ(report["file"].string, path);
-    EXPECT_EQ(report["imageCount"].integer(), 0);
-    EXPECT_TRUE(report["images"].array.empty());
-    EXPECT_EQ(report["damagedImages"].integer(), 0);
-    EXPECT_EQ(report["status"].integer(), 1);
+    const Json report = parseJson(result.out);
+    EXPECT_EQ(report.at("file").get<std::string>(), path);
+    EXPECT_EQ(report.at("imageCount").get<long long>(), 0);
+    EXPECT_EQ(report.at("images"), Json::array());
+    EXPECT_EQ(report.at("damagedImages").get<long long>(), 0);
+    EXPECT_EQ(report.at("status").get<long long>(), 1);
     const RunResult text = info({path});
     EXPECT_EQ(text.status, 1);
     EXPECT_EQ(text.out, path + ": 0 bytes, 0 images\n");

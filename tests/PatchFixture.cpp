@@ -87,34 +87,67 @@ std::string digestWords(const Bytes& bytes)
     return withCommas(bytes.size()) + (bytes.size() == 1 ? " byte" : " bytes") + " (sha256 " + sha256(bytes) + ")";
 }
 
-void PatchFixture::SetUp()
+// What every test starts from, made once: the files as bytes.
+struct PatchFixture::Made {
+    std::vector<d88::Image> images;
+    Files original, edited, changed;
+    Bytes set;
+    std::vector<std::string> dumps;
+    std::vector<Bytes> dumpBytes;
+};
+
+const PatchFixture::Made* PatchFixture::made_ = nullptr;
+
+void PatchFixture::SetUpTestSuite()
 {
-    images = d88::titleImages(d88::bundledSampleSet());
-    writeImages("set.d88", images);
-    original = extract({"set.d88"});
-    ASSERT_EQ(original.size(), 210u);
+    if (made_ != nullptr)
+        return;
+    static Made made;
+    made = Made();
+    const testing_support::TempDir work;
+    made.images = d88::titleImages(d88::bundledSampleSet());
+    made.set = d88::build(made.images);
+    d88::writeFile((work / "set.d88").string(), made.set);
+    made.original = testing_support::extractedFiles({work / "set.d88"});
+    ASSERT_EQ(made.original.size(), 210u);
     // B02 grows by 812 bytes and B03 shrinks to make the room for it; C05
     // and PROG change in place.
-    changed["B02"] = original["B02"];
+    Files& changed = made.changed;
+    changed["B02"] = made.original["B02"];
     changed["B02"].resize(changed["B02"].size() + 812, 0x20);
-    changed["B03"] = original["B03"];
+    changed["B03"] = made.original["B03"];
     changed["B03"].resize(1000);
-    changed["C05"] = original["C05"];
+    changed["C05"] = made.original["C05"];
     changed["C05"][3] ^= 0xFF;
-    changed["PROG"] = original["PROG"];
+    changed["PROG"] = made.original["PROG"];
     changed["PROG"][100] ^= 0x01;
-    edited = original;
+    made.edited = made.original;
     for (const auto& [name, bytes] : changed)
-        edited[name] = bytes;
-    writeFolder("FILES", edited);
+        made.edited[name] = bytes;
 
-    const std::vector<d88::Image> again = redump(images);
+    // That the re-dump holds the same files is a test of its own
+    // (PatchTest.TheRedumpHoldsTheSameFilesInOtherBytes), not checked here again.
+    const std::vector<d88::Image> again = redump(made.images);
     for (size_t i = 0; i < again.size(); ++i) {
-        dumps.push_back("dumps/disk" + std::string(1, static_cast<char>('A' + i)) + ".d88");
-        writeImages(dumps.back(), {again[i]});
-        ASSERT_NE(d88::readFile((dir / dumps.back()).string()), d88::build(images[i]));
+        made.dumps.push_back("dumps/disk" + std::string(1, static_cast<char>('A' + i)) + ".d88");
+        made.dumpBytes.push_back(d88::build(again[i]));
     }
-    ASSERT_EQ(extract(dumps), original) << "the re-dump holds other files";
+    made_ = &made;
+}
+
+void PatchFixture::SetUp()
+{
+    ASSERT_NE(made_, nullptr) << "the set every test starts from could not be made";
+    images = made_->images;
+    original = made_->original;
+    edited = made_->edited;
+    changed = made_->changed;
+    dumps = made_->dumps;
+    d88::writeFile((dir / "set.d88").string(), made_->set);
+    writeFolder("FILES", edited);
+    fs::create_directories(dir / "dumps");
+    for (size_t i = 0; i < dumps.size(); ++i)
+        d88::writeFile((dir / dumps[i]).string(), made_->dumpBytes[i]);
 }
 
 RunResult PatchFixture::patch(const std::vector<std::string>& args) const
@@ -129,12 +162,10 @@ std::string PatchFixture::console(const std::string& text) const
 
 Files PatchFixture::extract(const std::vector<std::string>& d88Files) const
 {
-    const testing_support::TempDir work;
-    for (const std::string& file : d88Files) {
-        const RunResult result = Program::get().run({(dir / file).string()}, work.path());
-        EXPECT_EQ(result.status, 0) << file << ": " << result.err;
-    }
-    return d88::filesIn(work / "FILES");
+    std::vector<fs::path> paths;
+    for (const std::string& file : d88Files)
+        paths.push_back(dir / file);
+    return testing_support::extractedFiles(paths);
 }
 
 std::vector<std::string> PatchFixture::repackLines(const std::string& in, const std::string& folder, bool grow) const
@@ -167,27 +198,17 @@ void PatchFixture::writeImages(const std::string& path, const std::vector<d88::I
 
 void PatchFixture::writeFolder(const std::string& path, const Files& files) const
 {
-    fs::remove_all(dir / path);
-    fs::create_directories(dir / path);
-    for (const auto& [name, bytes] : files)
-        d88::writeFile((dir / path / name).string(), bytes);
+    testing_support::writeFolder(dir / path, files);
 }
 
 Files PatchFixture::tree(const std::string& path) const
 {
-    Files files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir / path))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), dir / path).generic_string()] = d88::readFile(entry.path().string());
-    return files;
+    return testing_support::filesUnder(dir / path);
 }
 
 std::set<std::string> PatchFixture::names() const
 {
-    std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        found.insert(entry.path().filename().string());
-    return found;
+    return testing_support::namesIn(dir.path());
 }
 
 std::string PatchFixture::makePatch(const std::vector<std::string>& extra)

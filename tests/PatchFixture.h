@@ -8,6 +8,7 @@
 #define D88EXTRACT_TESTS_PATCHFIXTURE_H
 
 #include "D88Builder.h"
+#include "Folders.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@
 namespace patch_testing {
 
 using d88::Bytes;
-using Files = std::map<std::string, Bytes>;
+using testing_support::Files;
 namespace fs = std::filesystem;
 
 // The images as another dump of the same disks holds them.
@@ -39,9 +40,13 @@ std::string sha256(const Bytes& bytes);
 // "3,721 bytes (sha256 ...)", as d88patch names a file's size and hash.
 std::string digestWords(const Bytes& bytes);
 
-// Public, for the tables of cases that prepare and check through it.
+// Public, for the tables of cases that prepare and check through it. The
+// set, its extraction and the re-dump are made once for all the tests; each
+// test gets its own copies of them, as files in a folder of its own and as
+// the members below, and may change either.
 class PatchFixture : public ::testing::Test {
 public:
+    static void SetUpTestSuite();
     void SetUp() override;
 
     testing_support::RunResult patch(const std::vector<std::string>& args) const;
@@ -67,6 +72,10 @@ public:
     Files edited;                    // the translator's FILES: original with changed
     Files changed;                   // the edited files that differ, with their new bytes
     std::vector<std::string> dumps;  // dumps/diskA.d88 .. dumps/diskE.d88, the player's re-dump
+
+private:
+    struct Made;
+    static const Made* made_;  // null until SetUpTestSuite has made it
 };
 
 }  // namespace patch_testing

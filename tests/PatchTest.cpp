@@ -9,10 +9,6 @@
 
 #include <regex>
 
-#ifndef D88EXTRACT_VERSION
-#error "D88EXTRACT_VERSION must give the project's version"
-#endif
-
 using testing_support::isLineWithReason;
 using testing_support::Program;
 using testing_support::RunResult;
@@ -39,6 +35,15 @@ TEST(Sha256Test, GivesThePublishedDigests)
 }
 
 class PatchTest : public PatchFixture {};
+
+// What the other tests take for granted of the fixture: the re-dump holds
+// other bytes than the set, disk by disk, and the same files.
+TEST_F(PatchTest, TheRedumpHoldsTheSameFilesInOtherBytes)
+{
+    for (size_t i = 0; i < dumps.size(); ++i)
+        EXPECT_NE(d88::readFile((dir / dumps[i]).string()), d88::build(images[i])) << dumps[i];
+    EXPECT_EQ(extract(dumps), original);
+}
 
 TEST_F(PatchTest, PatchMadeOnTheSetAppliesToASplitRedump)
 {
@@ -373,23 +378,9 @@ TEST_F(PatchTest, BadCommandLinesPrintUsage)
     EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch"}));
 }
 
-// Options stand anywhere; --help and --version act where they stand.
-TEST_F(PatchTest, OptionsStandAnywhereAndHelpAndVersionAnswer)
+// Options stand anywhere (--help and --version: HelpVersionTest).
+TEST_F(PatchTest, OptionsStandAnywhere)
 {
-    const RunResult wrong = patch({"--bogus"});
-    ASSERT_EQ(wrong.status, 1);
-    const std::string help = wrong.err;
-    const std::string version = console("d88patch " D88EXTRACT_VERSION "\n");
-    const std::vector<testing_support::Answer> answers = {
-        {{"--help"}, 0, help, ""},
-        {{"make", "set.d88", "FILES", "-o", "patch", "--help"}, 0, help, ""},
-        {{"--version", "--bogus"}, 0, version, ""},
-        {{"show", "--version"}, 0, version, ""},
-        {{"--bogus", "--help"}, 1, "", help},
-    };
-    testing_support::expectAnswers([&](const std::vector<std::string>& args) { return patch(args); }, answers);
-    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps"}));
-
     const RunResult made = patch({"-o", "patch", "make", "--title", "T", "set.d88", "FILES"});
     EXPECT_EQ(made.status, 0) << made.err;
     const RunResult shown = patch({"show", "patch"});

@@ -2,6 +2,7 @@
 // extracted into one FILES folder, and each D88 file is repacked with the
 // whole folder, taking the files of the disks it holds.
 #include "D88Builder.h"
+#include "Folders.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::map<std::string, Bytes>;
+using testing_support::Files;
 
 class RepackSetTest : public ::testing::Test {
 protected:
@@ -47,12 +48,7 @@ protected:
         for (const auto& [name, bytes] : handed)
             d88::writeFile((dir / "FILES" / name).string(), bytes);
     }
-    Files extract(const std::string& d88) const
-    {
-        const TempDir work;
-        EXPECT_EQ(Program::get().run({(dir / d88).string()}, work.path()).status, 0);
-        return filesIn(work / "FILES");
-    }
+    Files extract(const std::string& d88) const { return testing_support::extractedFiles({dir / d88}); }
     std::string console(const std::string& text) const { return Program::repacker().console(text); }
 
     TempDir dir;

@@ -1,7 +1,8 @@
 // d88repack end to end: the real executable puts edited files into a D88
 // file, and the real d88extract must take them out again as handed in.
 #include "D88Builder.h"
-#include "Json.h"
+#include "Folders.h"
+#include "JsonDocument.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
 
@@ -15,14 +16,10 @@
 #include <regex>
 #include <set>
 
-#ifndef D88EXTRACT_VERSION
-#error "D88EXTRACT_VERSION must give the project's version"
-#endif
-
 using d88::Bytes;
 using d88::Image;
 using d88::TitleDisk;
-using testing_support::Json;
+using testing_support::parseJson;
 using testing_support::Program;
 using testing_support::RunResult;
 using testing_support::TempDir;
@@ -33,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::map<std::string, Bytes>;
+using testing_support::Files;
 
 // Where the data of the file table sector (the track's first record) lies.
 size_t tableOffset(const Image& image, int track)
@@ -59,16 +56,11 @@ protected:
     {
         const fs::path work = dir / ("extract" + std::to_string(++extractions));
         fs::create_directory(work);
-        const RunResult result = Program::get().run({d88.string()}, work);
-        EXPECT_LE(result.status, 1) << result.err;
-        return filesIn(work / "FILES");
+        return testing_support::extractedFiles({d88}, work, 1);
     }
     fs::path folderWith(const Files& files)
     {
-        fs::remove_all(folder);
-        fs::create_directory(folder);
-        for (const auto& [name, bytes] : files)
-            d88::writeFile((folder / name).string(), bytes);
+        testing_support::writeFolder(folder, files);
         return folder;
     }
     RunResult repack(std::vector<std::string> extra = {}, const testing_support::RunLimits& limits = {})
@@ -79,13 +71,7 @@ protected:
     }
     std::string console(const std::string& text) const { return Program::repacker().console(text); }
     // Every name in the working folder: no temporary file may stay behind.
-    std::set<std::string> namesInDir() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
+    std::set<std::string> namesInDir() const { return testing_support::namesIn(dir.path()); }
     std::string wrote() const { return "wrote " + out.string() + "\n"; }
 
     TempDir dir;
@@ -292,7 +278,7 @@ TEST_F(RepackTest, GrowStopsAtTheFirstUsedSector)
     const int32_t room = (3 * 18 + 5) * 256 - ((18 + 8) * 256 + 0xD0);
     const Program& d88info = Program::info();
     const RunResult info = d88info.run({"--json", in.string()}, dir.path());
-    EXPECT_EQ(Json::parse(info.out)["images"][0]["titleDisk"]["growRoom"].number, room);
+    EXPECT_EQ(parseJson(info.out).at("images").at(0).at("titleDisk").at("growRoom"), room);
     const RunResult text = d88info.run({in.string()}, dir.path());
     EXPECT_NE(text.out.find(d88info.console("\n  room for d88repack --grow: 8240 bytes after the last file\n")),
               std::string::npos)
@@ -515,34 +501,6 @@ TEST_F(RepackTest, BadCommandLinesPrintUsage)
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err.rfind(console("Usage: d88repack IN.d88 FOLDER -o OUT.d88"), 0), 0u) << result.err;
     }
-}
-
-// As with getopt, --help and --version act where they stand: the answer goes
-// to standard output with exit status 0, the help being the usage that a
-// wrong command line gets on standard error; a wrong argument before them is
-// still wrong.
-TEST_F(RepackTest, HelpAndVersionAnswerOnStandardOutput)
-{
-    writeIn(d88::build(d88::titleImage(d88::randomDisk(3, {300}))));
-    folderWith({});
-    const RunResult wrong = Program::repacker().run({"--bogus"}, dir.path());
-    ASSERT_EQ(wrong.status, 1);
-    const std::string help = wrong.err;
-    const std::string version = console("d88repack " D88EXTRACT_VERSION "\n");
-    const std::vector<testing_support::Answer> answers = {
-        {{"--help"}, 0, help, ""},
-        {{in.string(), folder.string(), "-o", out.string(), "--help"}, 0, help, ""},
-        {{"--help", "--bogus"}, 0, help, ""},
-        {{"--help", "--version"}, 0, help, ""},
-        {{"--version"}, 0, version, ""},
-        {{in.string(), "--version", "--help"}, 0, version, ""},
-        {{"--bogus", "--help"}, 1, "", help},
-        {{"--bogus", "--version"}, 1, "", help},
-    };
-    const auto run = [&](const std::vector<std::string>& args) { return Program::repacker().run(args, dir.path()); };
-    testing_support::expectAnswers(run, answers);
-    EXPECT_EQ(help.rfind(console("Usage: d88repack IN.d88 FOLDER -o OUT.d88"), 0), 0u) << help;
-    EXPECT_EQ(namesInDir(), (std::set<std::string>{"in.d88", "edit"}));
 }
 
 struct UnreadableInput {

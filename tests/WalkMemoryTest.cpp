@@ -249,7 +249,7 @@ TEST(WalkMemoryTest, OtherBytesOpenedAreWalkedAfresh)
     D88File disk;
     disk.openBytes(first.data(), first.size());
     for (const Lookup& at : lookups()) {
-        ASSERT_TRUE(disk.openBytes(at.r % 2 == 0 ? first.data() : second.data(), first.size()));
+        disk.openBytes(at.r % 2 == 0 ? first.data() : second.data(), first.size());
         ASSERT_TRUE(disk.selectImage(0));
         ASSERT_EQ(ask(disk, at), askFresh(at.r % 2 == 0 ? first : second, 0, at)) << at.track << " " << at.r;
     }

@@ -8,9 +8,6 @@ namespace web {
 
 namespace {
 
-// The reader needs an address even for an empty file.
-const uint8_t noBytes[1] = {};
-
 // std::string compares its chars as unsigned bytes, as strcmp does: the
 // byte order of the UTF-8 names.
 bool before(const ChosenFile& file, const std::string& name)
@@ -22,7 +19,7 @@ bool before(const ChosenFile& file, const std::string& name)
 
 void ChosenFile::open(D88File& disk) const
 {
-    disk.openBytes(bytes != nullptr ? bytes.get() : noBytes, size);
+    disk.openBytes(bytes.get(), size);
 }
 
 bool ChosenFiles::add(const char* name, uint8_t* bytes, size_t size)

@@ -60,11 +60,21 @@ void insertAndDelete(Random& random, Bytes& bytes, int edits)
     }
 }
 
+// The block of length at from taken out, then put back in before what was
+// at to in the rest.
 Bytes moveBlock(const Bytes& bytes, std::size_t from, std::size_t length, std::size_t to)
 {
-    Bytes moved(bytes.begin(), bytes.begin() + from);
-    moved.insert(moved.end(), bytes.begin() + from + length, bytes.end());
-    moved.insert(moved.begin() + to, bytes.begin() + from, bytes.begin() + from + length);
+    Bytes rest;
+    Bytes block;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        (i >= from && i < from + length ? block : rest).push_back(bytes[i]);
+    Bytes moved;
+    for (std::size_t i = 0; i <= rest.size(); ++i) {
+        if (i == to)
+            moved.insert(moved.end(), block.begin(), block.end());
+        if (i < rest.size())
+            moved.push_back(rest[i]);
+    }
     return moved;
 }
 

@@ -54,8 +54,12 @@ PositionMatches findMatches(const std::uint8_t* original, std::uint32_t original
         }
         matches.source[p] = source;
 
+        // Where the original already offers a long copy, the patched
+        // bytes' repeats are not searched.
         const bool targetCovered = longTarget.covers(p);
-        Match target = targetCovered ? longTarget.at(p) : chains.longest(p, searchCap, chainLimit);
+        Match target = targetCovered            ? longTarget.at(p)
+                       : source.length >= searchCap ? Match{}
+                                                    : chains.longest(p, searchCap, chainLimit);
         if (!targetCovered && target.length == searchCap) {
             // The earlier bytes may run on into these: compare within the
             // patched bytes as far as they go.

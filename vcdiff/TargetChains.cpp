@@ -2,8 +2,22 @@
 
 namespace vcdiff {
 
+namespace {
+
+// About as many chains as positions, so that they stay short.
+int hashBitsFor(std::uint32_t size)
+{
+    int bits = 10;
+    while (bits < 20 && (std::uint32_t{1} << bits) < size)
+        ++bits;
+    return bits;
+}
+
+}  // namespace
+
 TargetChains::TargetChains(const std::uint8_t* bytes, std::uint32_t size)
-    : bytes_(bytes), size_(size), heads_(std::size_t{1} << hashBits, none), previous_(size, none)
+    : bytes_(bytes), size_(size), hashBits_(hashBitsFor(size)), heads_(std::size_t{1} << hashBits_, none),
+      previous_(size, none)
 {
 }
 
@@ -12,7 +26,7 @@ std::uint32_t TargetChains::hashAt(std::uint32_t position) const
     const std::uint8_t* p = bytes_ + position;
     const std::uint32_t seed = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-    return (seed * 2654435761u) >> (32 - hashBits);
+    return (seed * 2654435761u) >> (32 - hashBits_);
 }
 
 Match TargetChains::longest(std::uint32_t position, std::uint32_t cap, int chainLimit) const

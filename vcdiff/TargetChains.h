@@ -27,10 +27,10 @@ public:
 private:
     std::uint32_t hashAt(std::uint32_t position) const;
 
-    static constexpr int hashBits = 16;
     static constexpr std::uint32_t none = UINT32_MAX;
     const std::uint8_t* bytes_;
     std::uint32_t size_;
+    int hashBits_;
     std::vector<std::uint32_t> heads_;
     std::vector<std::uint32_t> previous_;
 };

@@ -23,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 // its copies read (none when they read none). It copies from any offset of the
 // original and from the patched bytes already rebuilt; it never adds
 // literally a run of 32 bytes or more that the original holds anywhere.
-// Meant for files of a few hundred KiB: it keeps about 80 bytes of
+// Meant for files of a few hundred KiB: it keeps about 100 bytes of
 // bookkeeping per byte of patched. Inputs of 2 GiB or more get a delta of
 // literal bytes only.
 Bytes encode(const Bytes& original, const Bytes& patched);

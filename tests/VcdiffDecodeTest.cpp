@@ -182,6 +182,8 @@ std::vector<Readable> readables()
     };
 }
 
+void PrintTo(const Readable& readable, std::ostream* out) { *out << readable.what; }
+
 class ReadableDeltaTest : public ::testing::TestWithParam<Readable> {};
 
 TEST_P(ReadableDeltaTest, RebuildsItsTarget)
@@ -293,6 +295,8 @@ std::vector<Damaged> damagedDeltas()
          Damage::badChecksum},
     };
 }
+
+void PrintTo(const Damaged& damaged, std::ostream* out) { *out << damaged.what; }
 
 class DamagedDeltaTest : public ::testing::TestWithParam<Damaged> {};
 

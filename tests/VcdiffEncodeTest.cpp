@@ -153,4 +153,18 @@ TEST(EncodeTest, AFileFromNothingHasNoSegment)
     EXPECT_EQ(delta[5], 0x00);
 }
 
+// The second time round, a block the original lacks is copied from the
+// patched bytes already rebuilt, not added again.
+TEST(EncodeTest, ABlockThePatchedFileRepeatsIsAddedOnce)
+{
+    const Bytes original = vcdiff_pairs::textLike(4, 2000);
+    const Bytes block = vcdiff_pairs::textLike(5, 3000);
+    Bytes patched = block;
+    patched.insert(patched.end(), original.begin(), original.end());
+    patched.insert(patched.end(), block.begin(), block.end());
+    const Bytes delta = vcdiff::encode(original, patched);
+    EXPECT_LT(delta.size(), block.size() + 100);
+    EXPECT_EQ(vcdiff::decode(original, delta, diskFileArea).target, patched);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Vcdiff.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct Pair {
 vcdiff::Bytes textLike(std::uint32_t seed, std::size_t size);
 
 std::vector<Pair> realisticPairs();
+
+// A failing test names the pair, not its bytes.
+inline void PrintTo(const Pair& pair, std::ostream* out) { *out << pair.name; }
 
 }  // namespace vcdiff_pairs
 

@@ -12,6 +12,7 @@
 // also removes them (one directory listing, one unlink a file), so that the
 // folder is empty for the next input without a recursive removal.
 #include "D88File.h"
+#include "Disks.h"
 #include "DiskView.h"
 #include "Extracted.h"
 #include "Repack.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -189,18 +191,41 @@ Files edited(Files files, const uint8_t* data, size_t size)
     return files;
 }
 
-// An internal error is a finding; a repack that can be written must give
-// back every handed file as handed in.
-void checkOutcome(const repack::Outcome& outcome, const Bytes& image, const Files& handed)
+// The letters of the disks IN holds: those d88extract reaches whose tables
+// list files.
+std::set<char> heldLetters(const uint8_t* data, size_t size)
+{
+    D88File in;
+    in.openBytes(data, size);
+    std::set<char> letters;
+    for (const repack::Disk& disk : repack::readDisks(in))
+        if (disk.held())
+            letters.insert(disk.kind.letter);
+    return letters;
+}
+
+// An internal error is a finding; a repack that can be written must pass
+// over exactly the handed files of disks IN does not hold, and give back
+// every other one as handed in.
+void checkOutcome(const repack::Outcome& outcome, const Bytes& image, const Files& handed,
+                  const std::set<char>& held)
 {
     if (outcome.status == repack::Status::internalError)
         finding("d88repack returned 3 (internal error)", outcome.internalError);
     if (outcome.status != repack::Status::written)
         return;
+    const std::set<std::string> passedOver(outcome.passedOver.begin(), outcome.passedOver.end());
     D88File out;
     out.openBytes(image.data(), image.size());
     const Files roundTrip = viewedFiles(out);
     for (const auto& [name, bytes] : handed) {
+        const bool ofAHeldDisk = held.count(repack::diskOfName(name).letter) > 0;
+        if (ofAHeldDisk == (passedOver.count(name) > 0))
+            finding(ofAHeldDisk ? "a handed file of a disk IN holds is passed over"
+                                : "a handed file of a disk IN does not hold is not passed over",
+                    name);
+        if (!ofAHeldDisk)
+            continue;
         const auto found = roundTrip.find(name);
         // A file of length 0 from a sector boundary comes out as no file.
         if (found == roundTrip.end() ? !bytes.empty() : found->second != bytes)
@@ -216,11 +241,12 @@ void repackAndCheck(const Files& extracted, const uint8_t* data, size_t size)
     // IN's copy goes into the storage of the last one, and is patched there
     // in place: fresh storage of up to a few megabytes is new pages each
     // time, and faulting them in costs more than the copy.
+    const std::set<char> held = heldLetters(data, size);
     static Bytes storage;
     storage.assign(data, data + size);
     const repack::Outcome outcome =
         repack::repackBytes(storage.data(), storage.size(), handed, options, {"IN.d88", "FOLDER", {}});
-    checkOutcome(outcome, storage, handed);
+    checkOutcome(outcome, storage, handed, held);
 }
 
 // Memory-backed when the system has it: d88extract's run writes, and the

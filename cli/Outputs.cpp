@@ -1,6 +1,7 @@
 #include "Outputs.h"
 
 #include "SafeWrite.h"
+#include "StandardOutput.h"
 
 #include <cstdio>
 
@@ -39,7 +40,7 @@ OutputsWritten writeOutputs(const Program& program, const std::vector<Output>& o
         if (!fileio::putInPlace(staged[i], outputs[i].target, replace, why)) {
             // That one is removed already; the ones before it are in place.
             discardAll(staged, i + 1);
-            std::fflush(stdout);
+            fileio::flushStandardOutput();
             return {program.complain(why), true};
         }
         std::printf("wrote %s\n", outputs[i].target.c_str());

@@ -22,7 +22,7 @@ bool Program::standardOutputWritten() const
 {
     if (fileio::flushStandardOutput())
         return true;
-    complain(std::string("cannot write to standard output: ") + fileio::systemReason());
+    complain(std::string("cannot write to standard output: ") + fileio::standardOutputReason());
     return false;
 }
 

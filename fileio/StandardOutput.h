@@ -6,9 +6,15 @@
 
 namespace fileio {
 
-// False when what was printed did not all get written; systemReason() then
-// says why.
+// False when what was printed did not all get written. Every flush of
+// standard output goes through here, so that the reason of the first one
+// that failed is kept.
 bool flushStandardOutput();
+
+// Why standard output could not be written: the system's words for the
+// first flush that failed (a later one finds the stream's error flag set
+// and nothing to say).
+const char* standardOutputReason();
 
 }  // namespace fileio
 

@@ -18,6 +18,7 @@
 #include "Repack.h"
 #include "Report.h"
 #include "Run.h"
+#include "Wording.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -211,7 +212,7 @@ void checkOutcome(const repack::Outcome& outcome, const Bytes& image, const File
                   const std::set<char>& held)
 {
     if (outcome.status == repack::Status::internalError)
-        finding("d88repack returned 3 (internal error)", outcome.internalError);
+        finding("d88repack returned 3 (internal error)", repack::describe(outcome.internalError));
     if (outcome.status != repack::Status::written)
         return;
     const std::set<std::string> passedOver(outcome.passedOver.begin(), outcome.passedOver.end());

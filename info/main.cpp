@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     // A report cut short (a full disk, a closed pipe) must not pass for the
     // whole one.
     if (!fileio::flushStandardOutput()) {
-        std::fprintf(stderr, "d88info: cannot write the report: %s\n", fileio::systemReason());
+        std::fprintf(stderr, "d88info: cannot write the report: %s\n", fileio::standardOutputReason());
         return cli::failure;
     }
     return status;

@@ -3,9 +3,10 @@
 #include "CheckPatch.h"
 #include "Inputs.h"
 #include "OutcomeExit.h"
-#include "PatchWording.h"
 #include "PatchFolder.h"
+#include "PatchWording.h"
 #include "Paths.h"
+#include "StandardOutput.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -53,7 +54,7 @@ int readPatch(const std::string& path, Patch& patch)
 void print(const std::string& out, const std::string& err)
 {
     std::fputs(out.c_str(), stdout);
-    std::fflush(stdout);
+    fileio::flushStandardOutput();
     std::fputs(err.c_str(), stderr);
 }
 

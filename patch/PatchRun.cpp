@@ -82,6 +82,7 @@ int patchOver(int argc, const char* const* argv)
 int runPatch(int argc, const char* const* argv)
 {
     const int status = patchOver(argc, argv);
-    std::fflush(stdout);
-    return status;
+    // A run that printed all it had to (show, a dry run, --help) has not
+    // done so until its text is written.
+    return status == cli::success && !patch::tool.standardOutputWritten() ? cli::failure : status;
 }

@@ -10,73 +10,90 @@ namespace {
 
 using namespace titledisk;
 
-std::string sizeWords(bool present, size_t size)
+Mismatch mismatch(Mismatch::Kind kind, int image, const std::string& file = "")
 {
-    return present ? std::to_string(size) + " bytes" : "no file";
+    Mismatch found;
+    found.kind = kind;
+    found.image = image;
+    found.file = file;
+    return found;
 }
 
 // A written file must come out as its write's bytes; another one as it was.
-std::string checkFile(const std::string& where, const Plan& plan, const ExpectedFile& file, const ExtractedView& got)
+Mismatch checkFile(int image, const std::string& name, const Plan& plan, const ExpectedFile& file,
+                   const ExtractedView& got)
 {
     if (file.write < 0)
-        return digestOf(got) == file.digest ? "" : where + ": its bytes differ from those intended";
+        return digestOf(got) == file.digest ? Mismatch() : mismatch(Mismatch::otherBytes, image, name);
     const Bytes* wanted = file.noFile ? nullptr : &plan.writes[static_cast<size_t>(file.write)].bytes;
     if (wanted == nullptr ? got.bytes == nullptr : got.holds(*wanted))
-        return "";
+        return Mismatch();
     if (got.bytes != nullptr && wanted != nullptr && got.size == wanted->size())
-        return where + ": its bytes differ from those intended";
-    return where + ": takes out " + sizeWords(got.bytes != nullptr, got.size) + ", not the " +
-           sizeWords(wanted != nullptr, wanted != nullptr ? wanted->size() : 0) + " intended";
+        return mismatch(Mismatch::otherBytes, image, name);
+    Mismatch found = mismatch(Mismatch::otherSize, image, name);
+    found.gotFile = got.bytes != nullptr;
+    found.got = static_cast<int64_t>(got.size);
+    found.wantedFile = wanted != nullptr;
+    found.wanted = wanted != nullptr ? static_cast<int64_t>(wanted->size()) : 0;
+    return found;
 }
 
-std::string checkDisk(D88File& out, const Plan& plan, const ExpectedDisk& disk)
+Mismatch checkDisk(D88File& out, const Plan& plan, const ExpectedDisk& disk)
 {
     DiskView view;
     viewDisk(out, disk.image, view);
-    const std::string where = "image " + std::to_string(disk.image);
     if (!view.readable() || view.found.kind.number != disk.kind.number)
-        return where + ": the file table does not read as before";
+        return mismatch(Mismatch::tableUnread, disk.image);
     size_t next = 0;
     if (view.system()) {
-        const std::string problem =
-            checkFile(where + ", PROG", plan, disk.files.at(next++), extractInPlace(out, soundDriverRun()));
-        if (!problem.empty())
-            return problem;
+        const Mismatch found = checkFile(disk.image, soundDriverName, plan, disk.files.at(next++),
+                                         extractInPlace(out, soundDriverRun()));
+        if (found)
+            return found;
     }
-    if (static_cast<size_t>(view.fileCount) + next != disk.files.size())
-        return where + ": the file table lists " + std::to_string(view.fileCount) + " files, not " +
-               std::to_string(disk.files.size() - next);
+    if (static_cast<size_t>(view.fileCount) + next != disk.files.size()) {
+        Mismatch found = mismatch(Mismatch::fileCount, disk.image);
+        found.got = view.fileCount;
+        found.wanted = static_cast<int64_t>(disk.files.size() - next);
+        return found;
+    }
     for (int j = 0; j < view.fileCount; ++j) {
         const ExpectedFile& file = disk.files[next + static_cast<size_t>(j)];
-        if (file.name != view.files[j].name)
-            return where + ": lists " + view.files[j].name + " where " + file.name + " was intended";
-        const std::string problem =
-            checkFile(where + ", " + file.name, plan, file, extractInPlace(out, fileRun(view.files[j])));
-        if (!problem.empty())
-            return problem;
+        if (file.name != view.files[j].name) {
+            Mismatch found = mismatch(Mismatch::otherName, disk.image, file.name);
+            found.listed = view.files[j].name;
+            return found;
+        }
+        const Mismatch found =
+            checkFile(disk.image, file.name, plan, file, extractInPlace(out, fileRun(view.files[j])));
+        if (found)
+            return found;
     }
-    return "";
+    return Mismatch();
 }
 
 }  // namespace
 
-std::string checkRepack(D88File& out, const Plan& plan)
+Mismatch checkRepack(D88File& out, const Plan& plan)
 {
-    if (out.imageCount() != plan.imageCount)
-        return "the written file holds " + std::to_string(out.imageCount()) + " images, not " +
-               std::to_string(plan.imageCount);
+    if (out.imageCount() != plan.imageCount) {
+        Mismatch found = mismatch(Mismatch::imageCount, -1);
+        found.got = out.imageCount();
+        found.wanted = plan.imageCount;
+        return found;
+    }
     for (const ExpectedDisk& disk : plan.expected) {
-        const std::string problem = checkDisk(out, plan, disk);
-        if (!problem.empty())
-            return problem;
+        const Mismatch found = checkDisk(out, plan, disk);
+        if (found)
+            return found;
     }
     if (plan.unreadableImage >= 0) {
         DiskView view;
         viewDisk(out, plan.unreadableImage, view);
         if (view.readable())
-            return "image " + std::to_string(plan.unreadableImage) + ": a file table that did not read now does";
+            return mismatch(Mismatch::unreadTableReads, plan.unreadableImage);
     }
-    return "";
+    return Mismatch();
 }
 
 }  // namespace repack

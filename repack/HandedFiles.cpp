@@ -43,9 +43,14 @@ titledisk::DiskKind diskOfName(const std::string& name)
 std::vector<std::string> inDiskOrder(std::vector<std::string> names)
 {
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        // Names of no title file go last, so that the order stays a strict
+        // weak one whatever the names.
         TitleFileName first;
         TitleFileName second;
-        return parsed(a, first) && parsed(b, second) && titledisk::writtenBefore(first, second);
+        const bool firstParsed = parsed(a, first);
+        if (firstParsed != parsed(b, second))
+            return firstParsed;
+        return firstParsed && titledisk::writtenBefore(first, second);
     });
     return names;
 }

@@ -23,6 +23,31 @@ std::string describe(Contents contents, const std::string& d88File)
     return "";
 }
 
+std::string describe(const Mismatch& mismatch)
+{
+    const std::string image = "image " + std::to_string(mismatch.image);
+    const std::string file = image + ", " + mismatch.file;
+    const auto size = [](bool present, int64_t bytes) { return present ? byteCount(bytes) : std::string("no file"); };
+    switch (mismatch.kind) {
+    case Mismatch::none: break;
+    case Mismatch::writeFailed: return "a planned write could not be made";
+    case Mismatch::imageCount:
+        return "the written file holds " + std::to_string(mismatch.got) + " images, not " +
+               std::to_string(mismatch.wanted);
+    case Mismatch::tableUnread: return image + ": the file table does not read as before";
+    case Mismatch::fileCount:
+        return image + ": the file table lists " + std::to_string(mismatch.got) + " files, not " +
+               std::to_string(mismatch.wanted);
+    case Mismatch::otherName: return image + ": lists " + mismatch.listed + " where " + mismatch.file + " was intended";
+    case Mismatch::otherBytes: return file + ": its bytes differ from those intended";
+    case Mismatch::otherSize:
+        return file + ": takes out " + size(mismatch.gotFile, mismatch.got) + ", not the " +
+               size(mismatch.wantedFile, mismatch.wanted) + " intended";
+    case Mismatch::unreadTableReads: return image + ": a file table that did not read now does";
+    }
+    return "";
+}
+
 std::string summaryText(const Outcome& outcome, const Names& names)
 {
     if (outcome.status != Status::written && outcome.status != Status::internalError)
@@ -52,7 +77,7 @@ std::vector<std::string> problemLines(const Outcome& outcome, const Names& names
     for (const std::string& line : refusalLines(outcome.refusals))
         lines.push_back(line);
     if (outcome.status == Status::internalError)
-        lines.push_back("internal error: the written file does not read back as intended: " + outcome.internalError);
+        lines.push_back("internal error: the written file does not read back as intended: " + describe(outcome.internalError));
     return lines;
 }
 

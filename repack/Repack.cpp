@@ -34,10 +34,11 @@ Outcome repackBytes(uint8_t* bytes, size_t size, const HandedFiles& handed, cons
     outcome.changes = std::move(plan.changes);
     outcome.passedOver = inDiskOrder(std::move(plan.passedOver));
     outcome.filesRead = handed.size() + static_cast<size_t>(names.unchanged);
-    outcome.internalError = !writePlan(image, plan) ? "a planned write could not be made"
-                            : !plan.changesBytes   ? ""
-                                                   : checkRepack(image, plan);
-    if (!outcome.internalError.empty())
+    if (!writePlan(image, plan))
+        outcome.internalError.kind = Mismatch::writeFailed;
+    else if (plan.changesBytes)
+        outcome.internalError = checkRepack(image, plan);
+    if (outcome.internalError)
         outcome.status = Status::internalError;
     return outcome;
 }

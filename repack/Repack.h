@@ -6,6 +6,7 @@
 #ifndef D88EXTRACT_REPACK_REPACK_H
 #define D88EXTRACT_REPACK_REPACK_H
 
+#include "Check.h"
 #include "DiskChange.h"
 #include "HandedFiles.h"
 #include "Plan.h"
@@ -39,7 +40,7 @@ struct Outcome {
     std::vector<DiskChange> changes;      // written or internal error: one per disk that changes
     std::vector<std::string> passedOver;  // files of disks IN does not hold, PROG first
     size_t filesRead = 0;                 // the handed files, with those left out as unchanged
-    std::string internalError;            // internal error: what does not read back as intended
+    Mismatch internalError;               // internal error: what does not read back as intended
 };
 
 // Patches IN's size bytes, which the caller owns, in place into OUT's: no

@@ -9,6 +9,7 @@
 #include "OutcomeExit.h"
 #include "Outputs.h"
 #include "Program.h"
+#include "StandardOutput.h"
 #include "Repack.h"
 #include "Wording.h"
 
@@ -130,7 +131,7 @@ int repackOver(int argc, const char* const* argv)
     // IN's bytes become OUT's in place.
     const repack::Outcome outcome = repack::repackBytes(inBytes.data(), inBytes.size(), handed, args.options, names);
     std::fputs(repack::summaryText(outcome, names).c_str(), stdout);
-    std::fflush(stdout);
+    fileio::flushStandardOutput();
     std::fputs(repack::errorText(outcome, names).c_str(), stderr);
     if (outcome.status != repack::Status::written)
         return cli::exitOf(outcome.status);
@@ -148,6 +149,7 @@ int repackOver(int argc, const char* const* argv)
 int runRepack(int argc, const char* const* argv)
 {
     const int status = repackOver(argc, argv);
-    std::fflush(stdout);
-    return status;
+    // A run that printed all it had to (a dry run, --help) has not done so
+    // until its text is written.
+    return status == cli::success && !tool.standardOutputWritten() ? cli::failure : status;
 }

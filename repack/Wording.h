@@ -75,6 +75,10 @@ std::string refusedText(const std::vector<Refusal>& refusals);
 // disks of the title.
 std::string describe(Contents contents, const std::string& d88File);
 
+// What does not read back as intended: "image 1, B02: takes out 812 bytes,
+// not the 900 bytes intended".
+std::string describe(const Mismatch& mismatch);
+
 // d88repack's standard output: each disk's change, then what was read.
 std::string summaryText(const Outcome& outcome, const Names& names);
 

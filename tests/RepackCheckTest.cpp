@@ -6,6 +6,7 @@
 #include "Plan.h"
 #include "Sharing.h"
 #include "TitleDisk.h"
+#include "Wording.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(RepackCheckTest, FindsAByteThatDidNotLandWhereIntended)
     const auto check = [&](d88::Bytes bytes) {
         D88File out;
         out.openBytes(bytes.data(), bytes.size());
-        return repack::checkRepack(out, plan);
+        return repack::describe(repack::checkRepack(out, plan));
     };
     EXPECT_EQ(check(patched), "");
 

@@ -4,6 +4,7 @@
 #include "D88File.h"
 #include "DiskStep.h"
 #include "Folders.h"
+#include "Streams.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,7 +38,7 @@ int runOver(D88File& disk, int argc, const char* const* argv)
         return 1;
     }
     const bool folderMode = !(argc >= 3 && argv[2] != nullptr && std::strcmp(argv[2], "-d") == 0);
-    if (!disk.open(argv[1])) {
+    if (!disk.openStream(fileio::openStream(argv[1], "rb"))) {
         std::fputs(texts::openFailed, stderr);
         return 1;
     }

@@ -1,9 +1,12 @@
 // On a terminal, the text converted by the C library's iconv from CP932 to
-// the codeset of the user's locale (LC_ALL, LC_CTYPE, LANG), looked up
-// without changing the program's own locale.
+// the codeset of the user's locale, looked up without changing the
+// program's own locale.
 #include "TerminalText.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <iconv.h>
@@ -20,7 +23,53 @@ constexpr const char* convertedCodesets[] = {"UTF-8", "EUC-JP", "EUC-JISX0213"};
 
 const iconv_t noConverter = reinterpret_cast<iconv_t>(-1);
 
-// Made at the first text for a terminal: none when its codeset is not one
+// The codeset of the user's locale (LC_ALL, else LC_CTYPE, else LANG),
+// into codeset: from the locale's name where it says one ("ja_JP.UTF-8",
+// "C.utf8", "ja_JP.eucJP"), which a statically linked program cannot
+// always load; else as the C library tells it for the name ("ja_JP").
+void userCodeset(char* codeset, size_t capacity)
+{
+    std::snprintf(codeset, capacity, "%s", "");
+    const char* name = nullptr;
+    constexpr const char* variables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    for (const char* variable : variables) {
+        name = std::getenv(variable);
+        if (name != nullptr && name[0] != '\0')
+            break;
+    }
+    if (name == nullptr || name[0] == '\0')
+        return;
+    const char* dot = std::strchr(name, '.');
+    if (dot != nullptr) {
+        std::snprintf(codeset, capacity, "%.*s", static_cast<int>(std::strcspn(dot + 1, "@")), dot + 1);
+        return;
+    }
+    const locale_t user = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0))
+        return;
+    std::snprintf(codeset, capacity, "%s", nl_langinfo_l(CODESET, user));
+    freelocale(user);
+}
+
+// Whether two codeset names are one, as glibc matches them: letters and
+// digits alone, in any case ("utf8" is "UTF-8").
+bool sameCodeset(const char* a, const char* b)
+{
+    for (;;) {
+        while (*a != '\0' && !std::isalnum(static_cast<unsigned char>(*a)))
+            ++a;
+        while (*b != '\0' && !std::isalnum(static_cast<unsigned char>(*b)))
+            ++b;
+        if (*a == '\0' || *b == '\0')
+            return *a == *b;
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+        ++a;
+        ++b;
+    }
+}
+
+// Made at the first text for a terminal: none when the codeset is not one
 // of those above, or iconv has no such conversion.
 iconv_t terminalConverter()
 {
@@ -29,14 +78,11 @@ iconv_t terminalConverter()
     if (looked)
         return converter;
     looked = true;
-    const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (user == static_cast<locale_t>(0))
-        return converter;
-    const char* codeset = nl_langinfo_l(CODESET, user);
+    char codeset[64];
+    userCodeset(codeset, sizeof codeset);
     for (const char* converted : convertedCodesets)
-        if (std::strcmp(codeset, converted) == 0)
-            converter = iconv_open(codeset, "CP932");
-    freelocale(user);
+        if (sameCodeset(codeset, converted))
+            converter = iconv_open(converted, "CP932");
     return converter;
 }
 

@@ -32,8 +32,10 @@ if(WIN32)
   find_program(D88EXTRACT_GROFF groff)
   find_program(D88EXTRACT_MANDOC mandoc)
   if(D88EXTRACT_GROFF)
-    # -k: the pages are UTF-8 (the messages in Japanese).
-    set(render ${D88EXTRACT_GROFF} -k -Thtml -man)
+    # -k: the pages are UTF-8 (the messages in Japanese); -Wchar: the HTML
+    # names the characters the typesetter pass has no glyphs for, which it
+    # would warn of one by one.
+    set(render ${D88EXTRACT_GROFF} -k -Wchar -Thtml -man)
   elseif(D88EXTRACT_MANDOC)
     set(render ${D88EXTRACT_MANDOC} -Thtml -man)
   else()

@@ -7,11 +7,10 @@
 
 namespace cli {
 
-// A command-line argument in UTF-8. On Windows it is converted from the
-// ANSI code page, the one Windows hands a program its command line in (932
-// on a Japanese system, as its console's); false when it is not valid text
-// of that code page. Elsewhere it is UTF-8 already, as it stands (whether
-// it is valid UTF-8 is the caller's to check).
+// A command-line argument in UTF-8. On Windows the tools' entry has made it
+// so from the wide command line, which holds any character; elsewhere it is
+// UTF-8 already, as it stands (whether it is valid UTF-8 is the caller's to
+// check).
 bool argumentInUtf8(const char* argument, std::string& utf8);
 
 // UTF-8 text as the console shows it: on Windows in the console's output

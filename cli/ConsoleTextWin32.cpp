@@ -39,10 +39,9 @@ std::string narrow(const std::wstring& text, UINT codePage)
 
 bool argumentInUtf8(const char* argument, std::string& utf8)
 {
-    bool valid = false;
-    const std::wstring text = wide(argument, CP_ACP, MB_ERR_INVALID_CHARS, valid);
-    utf8 = narrow(text, CP_UTF8);
-    return valid;
+    // The entry (fileio/EntryWin32.cpp) has converted the wide command line.
+    utf8 = argument;
+    return true;
 }
 
 std::string forConsole(const std::string& utf8)

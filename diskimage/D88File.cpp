@@ -37,7 +37,11 @@ bool D88File::open(const char* path)
         close();
         return true;
     }
-    std::FILE* opened = std::fopen(path, "rb");
+    return openStream(std::fopen(path, "rb"));
+}
+
+bool D88File::openStream(std::FILE* opened)
+{
     if (opened == nullptr)
         return false;
     // Track walks read through trackCopy_; a stream buffer would only copy

@@ -28,8 +28,14 @@ public:
     // file is open, it is closed once the new one has opened; a path that
     // cannot be opened, or that names no seekable file (a folder, a pipe),
     // leaves everything as it was, with errno telling why. With no path
-    // (nullptr) this is close() and returns true.
+    // (nullptr) this is close() and returns true. The path is as the C
+    // library's fopen takes it: on Windows text of the ANSI code page, so
+    // the tools open through their file layer and openStream instead.
     bool open(const char* path);
+    // The same over a file already opened for binary reading (by any name,
+    // in the system's own form), which the reader takes over and closes; a
+    // null file is one that could not be opened.
+    bool openStream(std::FILE* opened);
     // Opens on size bytes the caller owns and keeps unchanged and in place
     // until close() or the next open; nothing is copied, so this cannot
     // fail. Over writable bytes writeSectors patches them. Bytes beyond the

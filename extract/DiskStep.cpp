@@ -2,6 +2,7 @@
 
 #include "ConsoleTexts.h"
 #include "D88File.h"
+#include "TerminalText.h"
 #include "WriteAtOnce.h"
 
 #include <cstdio>
@@ -23,7 +24,7 @@ bool extractFiles(D88File& disk)
     bool allExtracted = true;
     for (int i = 0; i < view.fileCount; ++i) {
         const titledisk::FileEntry& file = view.files[i];
-        std::printf(texts::fileLine, file.name, file.track, file.sector, file.offset, file.length);
+        fileio::printShiftJis(stdout, texts::fileLine, file.name, file.track, file.sector, file.offset, file.length);
         allExtracted &= extractRun(disk, file.name, titledisk::fileRun(file));
     }
     return allExtracted;
@@ -40,18 +41,18 @@ Extraction extractFile(D88File& disk, const char* name, const titledisk::FileRun
     if (read.end < 0) {
         if (loss == titledisk::FileLoss::none)
             return Extraction::nothingToRead;
-        std::fprintf(stderr, texts::fileNotRead, name);
+        fileio::printShiftJis(stderr, texts::fileNotRead, name);
         return Extraction::notRead;
     }
     // A file that cannot be written is lost for that reason alone, whatever
     // the disk delivered of it.
     if (!fileio::writeAtOnce(name, extractionBuffer + run.offset, static_cast<size_t>(read.end - run.offset))) {
-        std::fprintf(stderr, texts::fileNotWritten, name);
+        fileio::printShiftJis(stderr, texts::fileNotWritten, name);
         return Extraction::notWritten;
     }
     if (loss == titledisk::FileLoss::none)
         return Extraction::written;
-    std::fprintf(stderr, texts::filePartNotRead, name);
+    fileio::printShiftJis(stderr, texts::filePartNotRead, name);
     return Extraction::writtenShort;
 }
 
@@ -60,21 +61,21 @@ DiskResult extractDisk(D88File& disk, int index)
     using namespace titledisk;
     viewDisk(disk, index, view);
     if (view.found.table == TableRead::firstTableFailed) {
-        std::fputs(texts::directoryFailed, stderr);
+        fileio::putShiftJis(texts::directoryFailed, stderr);
         return DiskResult::tableFailed;
     }
     bool allExtracted = true;
     if (!view.system()) {
-        std::printf(texts::dataDiskRecognised, '0' + view.found.kind.number);
+        fileio::printShiftJis(stdout, texts::dataDiskRecognised, '0' + view.found.kind.number);
     } else {
         // The recognition text comes before the failure of the second table.
-        std::fputs(texts::systemDiskRecognised, stdout);
+        fileio::putShiftJis(texts::systemDiskRecognised, stdout);
         if (view.found.table == TableRead::systemTableFailed) {
-            std::fputs(texts::directoryFailed, stderr);
+            fileio::putShiftJis(texts::directoryFailed, stderr);
             return DiskResult::tableFailed;
         }
         allExtracted = extractRun(disk, soundDriverName, soundDriverRun());
-        std::fputs(texts::soundDriverWritten, stdout);
+        fileio::putShiftJis(texts::soundDriverWritten, stdout);
     }
     allExtracted &= extractFiles(disk);
     return allExtracted ? DiskResult::done : DiskResult::filesLost;

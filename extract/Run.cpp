@@ -4,6 +4,8 @@
 #include "D88File.h"
 #include "DiskStep.h"
 #include "Folders.h"
+#include "Streams.h"
+#include "TerminalText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,12 +35,12 @@ int runOver(D88File& disk, int argc, const char* const* argv)
 {
     if (argc < 2 || argv[1] == nullptr) {
         const char* program = argc >= 1 && argv[0] != nullptr ? argv[0] : defaultProgramName;
-        std::fprintf(stderr, texts::usage, program);
+        fileio::printShiftJis(stderr, texts::usage, program);
         return 1;
     }
     const bool folderMode = !(argc >= 3 && argv[2] != nullptr && std::strcmp(argv[2], "-d") == 0);
-    if (!disk.open(argv[1])) {
-        std::fputs(texts::openFailed, stderr);
+    if (!disk.openStream(fileio::openStream(argv[1], "rb"))) {
+        fileio::putShiftJis(texts::openFailed, stderr);
         return 1;
     }
     return extractImages(disk, folderMode);
@@ -56,9 +58,9 @@ int extractImages(D88File& disk, bool folderMode)
         std::snprintf(pathBuffer, sizeof pathBuffer, "%s", outputFolder);
         fileio::makeFolder(pathBuffer);
         entered = fileio::enterFolder(pathBuffer);
-        std::printf(texts::headerFolder, disk.diskName(), pathBuffer);
+        fileio::printShiftJis(stdout, texts::headerFolder, disk.diskName(), pathBuffer);
     } else {
-        std::printf(texts::headerHere, disk.diskName());
+        fileio::printShiftJis(stdout, texts::headerHere, disk.diskName());
     }
     const int status = extractEach(disk);
     if (entered)

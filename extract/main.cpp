@@ -1,8 +1,9 @@
+#include "ProgramEntry.h"
 #include "Run.h"
 
 #include <csignal>
 
-int main(int argc, char** argv)
+int programMain(int argc, char** argv)
 {
 #ifdef SIGXFSZ
     // Under a file size limit (ulimit -f) a write then fails, as on a full

@@ -1,12 +1,17 @@
 #include "FileIdentity.h"
 
+#include "WideNames.h"
+
 #include <windows.h>
 
 namespace fileio {
 
 bool fileIdentity(const char* path, FileIdentity& identity)
 {
-    HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    const wchar_t* name = sys::widePath(path);
+    if (name == nullptr)
+        return false;
+    HANDLE handle = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;

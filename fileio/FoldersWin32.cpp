@@ -1,17 +1,21 @@
 #include "Folders.h"
 
-#include <direct.h>
+#include "WideNames.h"
+
+#include <windows.h>
 
 namespace fileio {
 
 bool makeFolder(const char* path)
 {
-    return _mkdir(path) == 0;
+    const wchar_t* name = sys::widePath(path);
+    return name != nullptr && CreateDirectoryW(name, nullptr) != 0;
 }
 
 bool enterFolder(const char* path)
 {
-    return _chdir(path) == 0;
+    const wchar_t* name = sys::widePath(path);
+    return name != nullptr && SetCurrentDirectoryW(name) != 0;
 }
 
 }  // namespace fileio

@@ -1,5 +1,6 @@
 #include "Moves.h"
 
+#include "WideNames.h"
 #include "Win32Reason.h"
 
 #include <windows.h>
@@ -11,7 +12,7 @@ namespace {
 // MoveFileEx, its refusal to replace told apart from other failures.
 MoveResult moveFile(const std::string& from, const std::string& to, DWORD flags, bool replace, std::string& reason)
 {
-    if (MoveFileExA(from.c_str(), to.c_str(), flags) != 0)
+    if (MoveFileExW(sys::wide(from).c_str(), sys::wide(to).c_str(), flags) != 0)
         return MoveResult::moved;
     const DWORD error = GetLastError();
     if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))

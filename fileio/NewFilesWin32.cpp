@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 #include "SystemReason.h"
+#include "WideNames.h"
 #include "Win32Reason.h"
 
 #include <fcntl.h>
@@ -14,7 +15,8 @@ int createNewFile(const std::string& path, std::string& reason)
 {
     // Shared for deletion, so that the console's Ctrl+C handler can remove
     // it while it is still open for writing (a file made by _open cannot be).
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+    const std::wstring name = sys::wide(path);
+    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         reason = sys::win32Reason();
@@ -24,7 +26,7 @@ int createNewFile(const std::string& path, std::string& reason)
     if (fd < 0) {
         reason = systemReason();
         CloseHandle(handle);
-        DeleteFileA(path.c_str());
+        DeleteFileW(name.c_str());
     }
     return fd;
 }
@@ -48,7 +50,7 @@ bool createTemporaryFolderBeside(const std::string& target, std::string& path, s
     for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
         path = temporaryName(target, attempt);
         // As with files, any failure tries the next name.
-        if (CreateDirectoryA(path.c_str(), nullptr) != 0)
+        if (CreateDirectoryW(sys::wide(path).c_str(), nullptr) != 0)
             return true;
         reason = sys::win32Reason();
     }

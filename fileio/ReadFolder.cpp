@@ -1,6 +1,7 @@
 #include "ReadFolder.h"
 
 #include "ReadFile.h"
+#include "FsPath.h"
 
 #include <filesystem>
 #include <utility>
@@ -29,14 +30,14 @@ bool readFolder(const char* folder, const FolderRead& how, FolderFiles& found, s
 {
     Bytes declined;  // the bytes of a file that keep may decline, in memory that is used again
     std::error_code error;
-    fs::directory_iterator it(fs::path(folder), error);
+    fs::directory_iterator it(fsPath(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = utf8Of(it->path().filename());
         if (!how.wanted(name)) {
             found.others.push_back(name);
             continue;
         }
-        const std::string path = it->path().string();
+        const std::string path = utf8Of(it->path());
         const std::string why = notAFile(it->path());
         if (!why.empty()) {
             problem = "cannot read " + path + ": " + why;

@@ -4,6 +4,7 @@
 #include "Moves.h"
 #include "NewFiles.h"
 #include "Paths.h"
+#include "FsPath.h"
 
 #include <filesystem>
 
@@ -42,7 +43,7 @@ bool writeInto(const std::vector<FolderEntry>& entries, const std::string& folde
             continue;
         }
         std::error_code error;
-        if (!fs::create_directory(fs::path(path), error))
+        if (!fs::create_directory(fsPath(path), error))
             return fail(failure, "cannot create the folder " + path + ": " + error.message());
         removeOnInterrupt(path, true);
         made.push_back(path);
@@ -78,19 +79,19 @@ bool replaceFolder(const std::string& written, const std::string& target, Failur
     const std::string old = inside(aside, "old");
     std::error_code ignored;
     if (!moveFolder(target, old, failure)) {
-        fs::remove(fs::path(aside), ignored);
+        fs::remove(fsPath(aside), ignored);
         return false;
     }
     if (!moveFolder(written, target, failure)) {
         Failure back;
         if (moveFolder(old, target, back))
-            fs::remove(fs::path(aside), ignored);
+            fs::remove(fsPath(aside), ignored);
         else
             warning = "the old " + target + " is left in " + aside;
         return false;
     }
     std::error_code error;
-    fs::remove_all(fs::path(aside), error);
+    fs::remove_all(fsPath(aside), error);
     if (error)
         warning = "the old " + target + " could not be removed from " + aside + ": " + error.message();
     return true;
@@ -108,11 +109,11 @@ bool writeFolderSafely(const std::vector<FolderEntry>& entries, const std::strin
     bool done = writeInto(entries, written, failure);
     if (done) {
         std::error_code error;
-        const bool exists = replace && fs::exists(fs::symlink_status(fs::path(target), error));
+        const bool exists = replace && fs::exists(fs::symlink_status(fsPath(target), error));
         done = exists ? replaceFolder(written, target, failure, warning) : moveFolder(written, target, failure);
     }
     if (!done)
-        fs::remove_all(fs::path(written), ignored);
+        fs::remove_all(fsPath(written), ignored);
     keepOnInterruptUnder(written);
     return done;
 }
@@ -123,7 +124,7 @@ bool canCreateFolderBeside(const std::string& target, Failure& failure)
     if (!createFolderBeside(target, temporary, failure))
         return false;
     std::error_code ignored;
-    fs::remove(fs::path(temporary), ignored);
+    fs::remove(fsPath(temporary), ignored);
     keepOnInterrupt(temporary);
     return true;
 }

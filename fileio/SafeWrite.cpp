@@ -4,8 +4,7 @@
 #include "Moves.h"
 #include "NewFiles.h"
 #include "ReadBack.h"
-
-#include <cstdio>
+#include "Streams.h"
 
 namespace fileio {
 
@@ -21,7 +20,7 @@ bool fail(Failure& failure, const std::string& message, bool notAsWritten = fals
 // Removes a file of ours that is no longer wanted.
 void discard(const std::string& path)
 {
-    std::remove(path.c_str());
+    removeFile(path.c_str());
     keepOnInterrupt(path);
 }
 

@@ -3,6 +3,7 @@
 #include "System.h"
 
 #include "SystemReason.h"
+#include "WideNames.h"
 #include "Win32Reason.h"
 
 #include <algorithm>
@@ -25,7 +26,12 @@ unsigned long processId()
 
 int openForReading(const char* path)
 {
-    return _open(path, _O_RDONLY | _O_BINARY);
+    const wchar_t* name = widePath(path);
+    if (name == nullptr) {
+        errno = ENOENT;
+        return -1;
+    }
+    return _wopen(name, _O_RDONLY | _O_BINARY);
 }
 
 long long readSome(int file, uint8_t* into, size_t length)
@@ -45,8 +51,9 @@ int closeFile(int file)
 
 bool isFolder(const char* path)
 {
+    const wchar_t* name = widePath(path);
     struct _stat64 info;
-    return _stat64(path, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+    return name != nullptr && _wstat64(name, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
 }
 
 bool regularFileSize(int file, size_t& size)
@@ -76,14 +83,20 @@ bool syncToDisk(int file, std::string& reason)
     return true;
 }
 
+// These run on the console handler's thread too, so each converts into a
+// buffer of its own.
 void removeFileNow(const char* path)
 {
-    DeleteFileA(path);
+    static wchar_t name[widePathCapacity];
+    if (toWide(path, name, widePathCapacity))
+        DeleteFileW(name);
 }
 
 void removeFolderNow(const char* path)
 {
-    RemoveDirectoryA(path);
+    static wchar_t name[widePathCapacity];
+    if (toWide(path, name, widePathCapacity))
+        RemoveDirectoryW(name);
 }
 
 }  // namespace fileio::sys

@@ -1,12 +1,12 @@
 #include "WriteAtOnce.h"
 
-#include <cstdio>
+#include "Streams.h"
 
 namespace fileio {
 
 bool writeAtOnce(const char* path, const uint8_t* bytes, size_t length)
 {
-    std::FILE* out = std::fopen(path, "wb");
+    std::FILE* out = openStream(path, "wb");
     if (out == nullptr)
         return false;
     // The file is written with one call; a stream buffer would only copy it.
@@ -15,7 +15,7 @@ bool writeAtOnce(const char* path, const uint8_t* bytes, size_t length)
     const bool closed = std::fclose(out) == 0;
     if (written && closed)
         return true;
-    std::remove(path);
+    removeFile(path);
     return false;
 }
 

@@ -3,8 +3,10 @@
 #include "CommandLine.h"
 #include "D88File.h"
 #include "ExitStatus.h"
+#include "ProgramEntry.h"
 #include "Report.h"
 #include "StandardOutput.h"
+#include "Streams.h"
 #include "SystemReason.h"
 
 #include <cstdio>
@@ -32,7 +34,7 @@ bool takePath(void* operand, const char* argument)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int programMain(int argc, char** argv)
 {
 #ifdef SIGXFSZ
     // Under a file size limit (ulimit -f) a write then fails, as on a full
@@ -50,7 +52,7 @@ int main(int argc, char** argv)
     // The reader opens the file itself (diskimage/ stands below the file
     // layer); the layer gives the system's words for why it could not.
     D88File disk;
-    if (!disk.open(path)) {
+    if (!disk.openStream(fileio::openStream(path, "rb"))) {
         std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, fileio::systemReason());
         return cli::failure;
     }

@@ -6,6 +6,7 @@
 #include "Apply.h"
 #include "ConsoleText.h"
 #include "FileIdentity.h"
+#include "FsPath.h"
 #include "OutcomeExit.h"
 #include "Outputs.h"
 #include "PatchWording.h"
@@ -60,7 +61,7 @@ int writeOutputs(const std::vector<PatchedD88>& patched, const std::vector<std::
                  const Arguments& args)
 {
     std::error_code error;
-    const bool made = !exists(args.out) && fs::create_directory(fs::path(args.out), error);
+    const bool made = !exists(args.out) && fs::create_directory(fileio::fsPath(args.out), error);
     if (error)
         return tool.complain("cannot make the folder " + std::string(args.out) + ": " + error.message());
     std::vector<cli::Output> outputs;
@@ -68,7 +69,7 @@ int writeOutputs(const std::vector<PatchedD88>& patched, const std::vector<std::
         outputs.push_back({patched[i].bytes.data(), patched[i].bytes.size(), targets[i]});
     const cli::OutputsWritten written = cli::writeOutputs(tool, outputs, args.force);
     if (made && !written.placing)
-        fs::remove(fs::path(args.out), error);
+        fs::remove(fileio::fsPath(args.out), error);
     return written.status;
 }
 

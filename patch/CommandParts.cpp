@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "CheckPatch.h"
+#include "FsPath.h"
 #include "Inputs.h"
 #include "OutcomeExit.h"
 #include "PatchFolder.h"
@@ -34,7 +35,7 @@ bool readD88Files(const std::vector<std::string>& paths, std::vector<D88Input>& 
 int readPatch(const std::string& path, Patch& patch)
 {
     std::error_code error;
-    const fs::file_type kind = fs::status(fs::path(path), error).type();
+    const fs::file_type kind = fs::status(fileio::fsPath(path), error).type();
     if (kind == fs::file_type::regular)
         return tool.complain(path + " is a file, not a patch folder; a shared patch.zip holds the folder patch/: "
                                     "unzip it first");
@@ -61,13 +62,13 @@ void print(const std::string& out, const std::string& err)
 bool isFolder(const std::string& path)
 {
     std::error_code error;
-    return fs::is_directory(fs::path(path), error);
+    return fs::is_directory(fileio::fsPath(path), error);
 }
 
 bool exists(const std::string& path)
 {
     std::error_code error;
-    return fs::exists(fs::symlink_status(fs::path(path), error));
+    return fs::exists(fs::symlink_status(fileio::fsPath(path), error));
 }
 
 }  // namespace patch

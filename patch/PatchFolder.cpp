@@ -1,6 +1,7 @@
 #include "PatchFolder.h"
 
 #include "FileIdentity.h"
+#include "FsPath.h"
 #include "Inputs.h"
 #include "Paths.h"
 
@@ -18,7 +19,7 @@ bool readPatchFolder(const std::string& folder, PatchContents& contents, std::st
     contents = PatchContents();
     std::error_code error;
     const std::string json = inside(folder, jsonName);
-    if (fs::exists(fs::path(json), error)) {
+    if (fs::exists(fileio::fsPath(json), error)) {
         Bytes bytes;
         std::string reason;
         if (!cli::readTitleFile(json, bytes, reason)) {
@@ -30,11 +31,11 @@ bool readPatchFolder(const std::string& folder, PatchContents& contents, std::st
     // Paths are put together from the one given, in the command line's own
     // encoding; only the names in FILES/ come from the iteration.
     const std::string files = inside(folder, filesFolder);
-    if (!fs::is_directory(fs::path(files), error))
+    if (!fs::is_directory(fileio::fsPath(files), error))
         return true;
-    fs::directory_iterator it(fs::path(files), error);
+    fs::directory_iterator it(fileio::fsPath(files), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = fileio::utf8Of(it->path().filename());
         if (name[0] == '.')
             continue;
         std::error_code kindError;
@@ -59,9 +60,9 @@ bool isPatchFolder(const std::string& folder)
 {
     std::error_code error;
     std::set<std::string> names;
-    fs::directory_iterator it(fs::path(folder), error);
+    fs::directory_iterator it(fileio::fsPath(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = fileio::utf8Of(it->path().filename());
         std::error_code kindError;
         const bool expected = (name == jsonName && it->is_regular_file(kindError)) ||
                               (name == filesFolder && it->is_directory(kindError) && !it->is_symlink(kindError));
@@ -79,7 +80,7 @@ bool holdsAny(const std::string& folder, const std::vector<std::string>& paths, 
     fileio::FileIdentity identity{};
     if (fileio::fileIdentity(folder.c_str(), identity))
         identities.push_back(identity);
-    const fs::path root(folder);
+    const fs::path root = fileio::fsPath(folder);
     std::error_code error;
     fs::recursive_directory_iterator it(root, error);
     for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
@@ -87,7 +88,7 @@ bool holdsAny(const std::string& folder, const std::vector<std::string>& paths, 
         std::error_code linkError;
         if (it->is_symlink(linkError))
             continue;
-        const std::string entry = inside(folder, it->path().lexically_relative(root).generic_string());
+        const std::string entry = inside(folder, it->path().lexically_relative(root).generic_u8string());
         // An entry that cannot be looked at may be one of them.
         if (!fileio::fileIdentity(entry.c_str(), identity)) {
             problem = "cannot look at " + entry + ", so --force does not replace " + folder;

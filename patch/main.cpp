@@ -1,10 +1,11 @@
 // d88patch: makes a patch of the title's edited files that applies to any
 // dump of the title whose files match, and applies it.
 #include "PatchRun.h"
+#include "ProgramEntry.h"
 
 #include <csignal>
 
-int main(int argc, char** argv)
+int programMain(int argc, char** argv)
 {
 #ifdef SIGXFSZ
     // Under a file size limit (ulimit -f) a write then fails, as on a full

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs d88extract on the bundled sample set in a scratch folder and shows what
-# it printed (converted from Shift-JIS for this terminal) and what it wrote.
+# it printed (in the terminal's own encoding: d88extract converts its
+# Shift-JIS for a UTF-8 or EUC-JP terminal) and what it wrote.
 # Usage: demo.sh D88EXTRACT MAKE_SAMPLE SCRATCH_FOLDER
 set -eu
 extractor=$1
@@ -11,11 +12,7 @@ mkdir -p "$scratch"
 cd "$scratch"
 "$make_sample" sample.d88
 echo "\$ d88extract sample.d88"
-if command -v iconv >/dev/null 2>&1; then
-    "$extractor" sample.d88 | iconv -f CP932 -t UTF-8
-else
-    "$extractor" sample.d88
-fi
+"$extractor" sample.d88
 echo
 echo "Files written to $scratch/FILES ($(ls FILES | wc -l) files):"
 listing=$(ls -l FILES | tail -n +2 | awk '{ printf "  %-5s %6d bytes\n", $9, $5 }')

@@ -117,7 +117,7 @@ int extractAndCompare(const uint8_t* data, size_t size, const Files& expected)
     enter(root);
     D88File disk;
     disk.openBytes(data, size);
-    const int status = extractImages(disk, true);
+    const int status = extractImages(disk, true, "input.d88");
     if (status != 0 && status != 1)
         finding("d88extract returned a status other than 0 or 1", "");
     // The run leaves the folder again, also after a failed disk.

@@ -95,7 +95,7 @@ int d88_extract(int file, const char* folder)
         return -1;
     D88File disk;
     found->open(disk);
-    const int status = extractImages(disk, true);
+    const int status = extractImages(disk, true, found->name.c_str());
     std::fflush(stdout);
     chdir("/");
     return status;

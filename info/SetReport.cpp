@@ -168,10 +168,15 @@ void jsonSet(int count)
 int reportOne(int f, const ReportOptions& options, bool several)
 {
     const char* path = set.paths[f];
-    if (several)
-        std::printf(options.json ? "%s\n" : "%s", f == 0 ? "" : options.json ? "," : "\n");
+    // Every file has an object in the JSON array; the text has a blank line
+    // between the reports.
+    if (several && options.json)
+        std::printf("%s\n", f == 0 ? "" : ",");
     D88File disk;
-    if (!disk.open(path)) {
+    const bool opened = disk.open(path);
+    if (opened && several && !options.json && f > 0)
+        std::printf("\n");
+    if (!opened) {
         const int error = errno;
         set.standing[f] = Standing::notOpened;
         if (several && options.json) {

@@ -13,6 +13,7 @@
 // folder is empty for the next input without a recursive removal.
 #include "D88File.h"
 #include "DiskView.h"
+#include "NotD88.h"
 #include "Extracted.h"
 #include "Repack.h"
 #include "Report.h"
@@ -151,8 +152,8 @@ int extractAndCompare(const uint8_t* data, size_t size, const Files& expected)
     return status;
 }
 
-// d88info's status is 1 for a file with no image in it alone; and where it
-// foretells nothing lost, d88extract must not report a loss.
+// d88info's status is 1 for a file with no image in it, or no D88 file at
+// all, alone; and where it foretells nothing lost, d88extract must not report a loss.
 void reportBoth(const uint8_t* data, size_t size, int extractStatus)
 {
     for (const bool json : {false, true}) {
@@ -162,9 +163,9 @@ void reportBoth(const uint8_t* data, size_t size, int extractStatus)
         options.json = json;
         options.tracks = true;
         const int status = info::writeReport(disk, "input.d88", options);
-        const bool noImage = disk.imageCount() == 0;
+        const bool noImage = disk.imageCount() == 0 || titledisk::notAD88File(disk);
         if (noImage ? status != 1 : status != 0 && status != 2)
-            finding("d88info returned another status than 0 or 2 (1 with no image)", "");
+            finding("d88info returned another status than 0 or 2 (1 with no image, or not a D88 file)", "");
         if (status == 0 && extractStatus != 0)
             finding("d88info foretold nothing lost, but d88extract reported a loss", "");
     }

@@ -487,7 +487,7 @@ await check('a blank disk is not a disk of this title: no download of its files'
   assert.match(await text('#console'), /blank\.d88にはこのタイトルのディスクがありません\./);
   assert.equal(await text('#console .extract-status'), 'd88extract ended with exit status 1: no file table lists a ' +
     'file, so the file holds no disk of this title.');
-  await shot('15-not-a-title-disk');
+  await shot('17-not-a-title-disk');
   // With the sample set beside it, the ZIP holds the sample's files alone.
   await choose(blank, sample);
   const zip = await downloadBy('#download-all');

@@ -101,18 +101,28 @@ void textSet(int count)
     textFiles(count, "  no disk of this title: ", holdsNone);
     textFiles(count, "  not read: ", [](Standing standing) { return standing == Standing::notOpened; });
 
-    bool lacks = false;
-    bool twice = false;
+    int lacking = 0;
+    int doubled = 0;
     for (int d = 0; d < diskCount; ++d) {
-        if (set.holderCount[d] == 0)
-            std::printf("%s%c", lacks ? ", " : "the set lacks disks ", 'A' + d);
-        lacks = lacks || set.holderCount[d] == 0;
+        lacking += set.holderCount[d] == 0 ? 1 : 0;
+        doubled += set.holderCount[d] > 1 ? 1 : 0;
     }
-    for (int d = 0; d < diskCount; ++d) {
-        if (set.holderCount[d] > 1)
-            std::printf("%s%c", twice ? ", " : lacks ? "; holds disks " : "the set holds disks ", 'A' + d);
-        twice = twice || set.holderCount[d] > 1;
-    }
+    const bool lacks = lacking > 0;
+    const bool twice = doubled > 0;
+    // "the set lacks disk C; holds disks B, D more than once"
+    bool first = true;
+    for (int d = 0; d < diskCount; ++d)
+        if (set.holderCount[d] == 0) {
+            std::printf("%s%c", first ? (lacking == 1 ? "the set lacks disk " : "the set lacks disks ") : ", ", 'A' + d);
+            first = false;
+        }
+    first = true;
+    for (int d = 0; d < diskCount; ++d)
+        if (set.holderCount[d] > 1) {
+            std::printf("%s%s%c", first ? (lacks ? "; holds " : "the set holds ") : ", ",
+                        first ? (doubled == 1 ? "disk " : "disks ") : "", 'A' + d);
+            first = false;
+        }
     std::printf(twice ? " more than once\n" : lacks ? "\n" : "the set holds every disk of the title, each once\n");
 }
 

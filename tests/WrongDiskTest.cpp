@@ -163,7 +163,7 @@ TEST(D88InfoSet, SaysWhatTheSetHoldsAndLacks)
                                 "  data disk 4 (E)  e.d88 image 0\n"
                                 "  no disk of this title: blank.d88\n"
                                 "  not read: absent.d88\n"
-                                "the set lacks disks C; holds disks B more than once\n";
+                                "the set lacks disk C; holds disk B more than once\n";
     ASSERT_GE(out.size(), summary.size());
     EXPECT_EQ(out.substr(out.size() - summary.size()), summary) << out;
     // Each file's report as d88info gives it alone, a blank line between them.

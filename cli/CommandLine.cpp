@@ -11,8 +11,44 @@
 
 namespace cli {
 
+namespace {
+
+// An option of the list, by name; nullptr for none.
+template <typename Option>
+const Option* named(std::initializer_list<Option> options, const char* arg)
+{
+    for (const Option& option : options)
+        if (std::strcmp(arg, option.name) == 0)
+            return &option;
+    return nullptr;
+}
+
+// The mistake on one line of standard error, after the program's name.
+void say(const Mistake& mistake, const char* program)
+{
+    const char* arg = mistake.argument != nullptr ? mistake.argument : "";
+    std::fprintf(stderr, "%s: ", program);
+    switch (mistake.kind) {
+    case Mistake::none: return;
+    case Mistake::unknownOption: std::fprintf(stderr, "unknown option %s", arg); break;
+    case Mistake::missingValue: std::fprintf(stderr, "%s is missing its value", arg); break;
+    case Mistake::repeatedOption: std::fprintf(stderr, "%s given twice", arg); break;
+    case Mistake::extraArgument: std::fprintf(stderr, "%s: one argument too many", arg); break;
+    case Mistake::missingArgument: std::fprintf(stderr, "no %s given", arg); break;
+    case Mistake::other:
+        if (mistake.argument != nullptr)
+            std::fprintf(stderr, "%s: ", arg);
+        break;
+    }
+    if (mistake.words != nullptr)
+        std::fprintf(stderr, "%s%s", mistake.kind == Mistake::other ? "" : "; ", mistake.words);
+    std::fputc('\n', stderr);
+}
+
+}  // namespace
+
 Request readArguments(int argc, const char* const* argv, std::initializer_list<Valued> valued,
-                      std::initializer_list<Flag> flags, TakeOperand take, void* operands)
+                      std::initializer_list<Flag> flags, TakeOperand take, void* operands, Mistake& mistake)
 {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -20,24 +56,26 @@ Request readArguments(int argc, const char* const* argv, std::initializer_list<V
             return Request::help;
         if (std::strcmp(arg, "--version") == 0)
             return Request::version;
-        bool known = false;
-        for (const Valued& option : valued)
-            if (!known && std::strcmp(arg, option.name) == 0 && i + 1 < argc && *option.value == nullptr) {
-                *option.value = argv[++i];
-                known = true;
+        if (const Valued* option = named(valued, arg)) {
+            if (i + 1 >= argc || *option->value != nullptr) {
+                mistake = {i + 1 >= argc ? Mistake::missingValue : Mistake::repeatedOption, arg, nullptr};
+                return Request::wrong;
             }
-        for (const Flag& flag : flags)
-            if (!known && std::strcmp(arg, flag.name) == 0) {
-                *flag.given = true;
-                known = true;
-            }
-        if (!known && (arg[0] == '-' || !take(operands, arg)))
+            *option->value = argv[++i];
+        } else if (const Flag* flag = named(flags, arg)) {
+            *flag->given = true;
+        } else if (arg[0] == '-') {
+            mistake = {Mistake::unknownOption, arg, nullptr};
             return Request::wrong;
+        } else if (!take(operands, arg)) {
+            mistake = {Mistake::extraArgument, arg, nullptr};
+            return Request::wrong;
+        }
     }
     return Request::run;
 }
 
-int answer(Request request, const char* usage, const char* program)
+int answer(Request request, const char* usage, const char* program, const Mistake& mistake)
 {
     switch (request) {
     case Request::help:
@@ -50,6 +88,8 @@ int answer(Request request, const char* usage, const char* program)
     case Request::run:
         break;
     }
+    if (mistake.kind != Mistake::none)
+        say(mistake, program);
     std::fputs(usage, stderr);
     return failure;
 }

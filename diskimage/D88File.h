@@ -56,6 +56,12 @@ public:
     // open file or bytes (-1 when none is open or it cannot be told).
     int32_t imageOffset(int slot) const;
     int32_t diskSize() const { return diskSize_; }
+    // The current image's track table entry for the track index (0..163),
+    // relative to the image's start, as stored; 0 when none is selected.
+    int32_t trackOffset(int track) const
+    {
+        return imageBase_ >= 0 && track >= 0 && track < trackCount ? trackOffsets_[track] : 0;
+    }
     int writeProtect() const { return writeProtect_; }
     int64_t fileSize();
 

@@ -60,6 +60,13 @@ inline constexpr char fileNotRead[] =
     "\x83\x74\x83\x40\x83\x43\x83\x8b%s\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf"
     "\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd.\n";
 
+// "%sにはこのタイトルのディスクがありません.\n" (%s holds no disk of this
+// title); standard error, at the end of a run that read every image's file
+// table and found no table that lists a file. %s is the D88 file's path.
+inline constexpr char noTitleDisk[] =
+    "%s\x82\xc9\x82\xcd\x82\xb1\x82\xcc\x83\x5e\x83\x43\x83\x67\x83\x8b\x82\xcc"
+    "\x83\x66\x83\x42\x83\x58\x83\x4e\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1.\n";
+
 // One line per file of the file table: name, track index, sector, byte
 // offset in that sector, length.
 inline constexpr char fileLine[] = "[ %-s ] trk: %02d  sec: %2d  ofs: %02X  size:%5d\n";

@@ -56,10 +56,11 @@ Extraction extractFile(D88File& disk, const char* name, const titledisk::FileRun
     return Extraction::writtenShort;
 }
 
-DiskResult extractDisk(D88File& disk, int index)
+DiskResult extractDisk(D88File& disk, int index, bool& listsFiles)
 {
     using namespace titledisk;
     viewDisk(disk, index, view);
+    listsFiles = view.fileCount > 0;
     if (view.found.table == TableRead::firstTableFailed) {
         fileio::putShiftJis(texts::directoryFailed, stderr);
         return DiskResult::tableFailed;

@@ -15,8 +15,9 @@ enum class DiskResult {
 };
 
 // Selects image index and processes it. Every failure's message has been
-// written by the time it returns.
-DiskResult extractDisk(D88File& disk, int index);
+// written by the time it returns. listsFiles tells whether the image's file
+// table listed a file (false when a table failed).
+DiskResult extractDisk(D88File& disk, int index, bool& listsFiles);
 
 enum class Extraction {
     written,       // every byte came from the disk and was written

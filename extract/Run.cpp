@@ -17,16 +17,27 @@ constexpr char outputFolder[] = "FILES";
 
 char pathBuffer[260];
 
-int extractEach(D88File& disk)
+int extractEach(D88File& disk, const char* path)
 {
     // A file that was not read in full, or could not be written, does not
     // stop the run, but the run does not end as a success either.
     bool allExtracted = true;
+    bool anyListed = false;
     for (int i = 0; i < disk.imageCount(); ++i) {
-        const DiskResult result = extractDisk(disk, i);
+        bool listsFiles = false;
+        const DiskResult result = extractDisk(disk, i, listsFiles);
         if (result == DiskResult::tableFailed)
             return 1;
         allExtracted &= result == DiskResult::done;
+        anyListed |= listsFiles;
+    }
+    // Any sector 1 of 256 bytes reads as a file table: a file without images,
+    // or whose tables all list nothing (another system's disks, blank ones),
+    // holds none of the title's disks, whatever was recognised on the way.
+    if (!anyListed) {
+        std::fflush(stdout);
+        std::fprintf(stderr, texts::noTitleDisk, path);
+        return 1;
     }
     return allExtracted ? 0 : 1;
 }
@@ -43,12 +54,12 @@ int runOver(D88File& disk, int argc, const char* const* argv)
         fileio::putShiftJis(texts::openFailed, stderr);
         return 1;
     }
-    return extractImages(disk, folderMode);
+    return extractImages(disk, folderMode, argv[1]);
 }
 
 }  // namespace
 
-int extractImages(D88File& disk, bool folderMode)
+int extractImages(D88File& disk, bool folderMode, const char* path)
 {
     // Whether the folder could be made or entered is not looked at: an
     // existing folder is simply entered, and otherwise the files land in the
@@ -62,7 +73,7 @@ int extractImages(D88File& disk, bool folderMode)
     } else {
         fileio::printShiftJis(stdout, texts::headerHere, disk.diskName());
     }
-    const int status = extractEach(disk);
+    const int status = extractEach(disk, path);
     if (entered)
         fileio::enterFolder("..");
     return status;

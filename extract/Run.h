@@ -9,9 +9,10 @@ class D88File;
 // repeatedly in one process with the same results.
 int runExtractor(int argc, const char* const* argv);
 
-// The run over a D88 file already open: the header line and every image,
-// into the folder "FILES" (made if missing, and left again afterwards) or,
-// without folderMode, the working directory. Returns the exit status.
-int extractImages(D88File& disk, bool folderMode);
+// The run over a D88 file already open, called path in its messages: the
+// header line and every image, into the folder "FILES" (made if missing, and
+// left again afterwards) or, without folderMode, the working directory.
+// Returns the exit status.
+int extractImages(D88File& disk, bool folderMode, const char* path);
 
 #endif

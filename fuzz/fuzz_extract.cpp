@@ -14,6 +14,7 @@
 #include "D88File.h"
 #include "Disks.h"
 #include "DiskView.h"
+#include "NotD88.h"
 #include "Extracted.h"
 #include "Repack.h"
 #include "Report.h"
@@ -120,7 +121,7 @@ int extractAndCompare(const uint8_t* data, size_t size, const Files& expected)
     enter(root);
     D88File disk;
     disk.openBytes(data, size);
-    const int status = extractImages(disk, true);
+    const int status = extractImages(disk, true, "input.d88");
     if (status != 0 && status != 1)
         finding("d88extract returned a status other than 0 or 1", "");
     // The run leaves the folder again, also after a failed disk.
@@ -154,8 +155,8 @@ int extractAndCompare(const uint8_t* data, size_t size, const Files& expected)
     return status;
 }
 
-// d88info's status is 1 for a file with no image in it alone; and where it
-// foretells nothing lost, d88extract must not report a loss.
+// d88info's status is 1 for a file with no image in it, or no D88 file at
+// all, alone; and where it foretells nothing lost, d88extract must not report a loss.
 void reportBoth(const uint8_t* data, size_t size, int extractStatus)
 {
     for (const bool json : {false, true}) {
@@ -165,9 +166,9 @@ void reportBoth(const uint8_t* data, size_t size, int extractStatus)
         options.json = json;
         options.tracks = true;
         const int status = info::writeReport(disk, "input.d88", options);
-        const bool noImage = disk.imageCount() == 0;
+        const bool noImage = disk.imageCount() == 0 || titledisk::notAD88File(disk);
         if (noImage ? status != 1 : status != 0 && status != 2)
-            finding("d88info returned another status than 0 or 2 (1 with no image)", "");
+            finding("d88info returned another status than 0 or 2 (1 with no image, or not a D88 file)", "");
         if (status == 0 && extractStatus != 0)
             finding("d88info foretold nothing lost, but d88extract reported a loss", "");
     }

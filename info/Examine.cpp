@@ -3,6 +3,7 @@
 #include "D88File.h"
 #include "DiskView.h"
 #include "Layout.h"
+#include "NotD88.h"
 
 #include <cstdio>
 
@@ -147,7 +148,9 @@ void examineImage(D88File& disk, int index, int64_t fileSize, ImageReport& repor
 FileVerdict examineFile(D88File& disk, ImageVisitor& visitor)
 {
     static ImageReport report;
-    FileVerdict verdict{disk.imageCount(), 0, -1};
+    FileVerdict verdict{disk.imageCount(), 0, -1, titledisk::notAD88File(disk), 0, {}};
+    if (verdict.notD88File)
+        verdict.imageCount = 0;
     const int64_t fileSize = disk.fileSize();
     for (int i = 0; i < verdict.imageCount; ++i) {
         examineImage(disk, i, fileSize, report);
@@ -156,6 +159,8 @@ FileVerdict examineFile(D88File& disk, ImageVisitor& visitor)
             ++verdict.damagedImages;
         if (verdict.stoppedAt < 0 && report.stopsExtraction())
             verdict.stoppedAt = i;
+        if (verdict.stoppedAt < 0 && report.title.fileCount > 0)
+            verdict.held[verdict.heldCount++] = {i, report.title.kind};
     }
     return verdict;
 }

@@ -4,11 +4,10 @@
 #ifndef D88EXTRACT_INFO_EXAMINE_H
 #define D88EXTRACT_INFO_EXAMINE_H
 
+#include "D88File.h"
 #include "FileTable.h"
 
 #include <cstdint>
-
-class D88File;
 
 namespace info {
 
@@ -76,11 +75,25 @@ struct ImageReport {
 // Selects image index and fills report.
 void examineImage(D88File& disk, int index, int64_t fileSize, ImageReport& report);
 
+// An image that holds one of the title's disks: d88extract reaches it, and
+// its table lists files (as d88repack takes a D88 file's disks).
+struct HeldDisk {
+    int image;
+    titledisk::DiskKind kind;
+};
+
 // What d88info concludes of a whole file, image by image.
 struct FileVerdict {
-    int imageCount;
+    int imageCount;     // 0 for a file that is not a D88 file: none of its images is examined
     int damagedImages;  // images that are not healthy()
     int stoppedAt;      // the image whose file table d88extract stops at, or -1
+    bool notD88File;    // its first header cannot be a D88 header (titledisk/NotD88.h)
+    int heldCount;
+    HeldDisk held[D88File::maxImages];
+
+    // Images, but none that holds a disk of the title: another system's
+    // disks, blank ones, or a first table that cannot be read.
+    bool holdsNoTitleDisk() const { return imageCount > 0 && heldCount == 0; }
 };
 
 // Told of each image in turn, with its image selected. stoppedAt is the
@@ -94,7 +107,8 @@ protected:
 };
 
 // Examines every image of the open disk, telling visitor of each: the one
-// walk behind d88info's report and the page's.
+// walk behind d88info's report and the page's. A file that is not a D88 file
+// has no image examined.
 FileVerdict examineFile(D88File& disk, ImageVisitor& visitor);
 
 // The IDs of one track, as readTrackIds lists them.

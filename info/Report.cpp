@@ -1,15 +1,21 @@
 #include "Report.h"
 
 #include "D88File.h"
+#include "Digits.h"
+#include "NotD88.h"
 
 #include <cinttypes>
 #include <cstdio>
 
 namespace info {
 
+using titledisk::grouped;
+
 namespace {
 
 TrackListing listing;
+
+}  // namespace
 
 // Disk names arrive escaped to printable ASCII already; the file's path is
 // written as given, with control characters escaped.
@@ -27,6 +33,8 @@ void jsonString(const char* text)
     }
     std::putchar('"');
 }
+
+namespace {
 
 const char* sizeCheckName(SizeCheck check)
 {
@@ -46,14 +54,16 @@ const char* sizeCheckName(SizeCheck check)
 void textFile(const CheckedFile& file)
 {
     const titledisk::FileEntry& e = file.entry;
-    std::printf("    %-4s  trk %02d  sec %2d  ofs %02X  size %6d  ", e.name, e.track, e.sector, e.offset, e.length);
+    std::printf("    %-4s  trk %02d  sec %2d  ofs %02X  size %7s  ", e.name, e.track, e.sector, e.offset,
+                grouped(e.length).text);
     switch (file.health.verdict) {
     case Verdict::complete:
         // Only a file of length 0 is complete with no file made for it.
         std::printf(file.health.fileMade ? "complete\n" : "complete (no file)\n");
         break;
     case Verdict::incomplete:
-        std::printf("short: %d of %d bytes not on the disk\n", file.health.missing, e.length);
+        std::printf("short: %s of %s bytes not on the disk\n", grouped(file.health.missing).text,
+                    grouped(e.length).text);
         break;
     case Verdict::unreadable:
         std::printf("unreadable: no file written\n");
@@ -63,16 +73,16 @@ void textFile(const CheckedFile& file)
 
 void textSize(const ImageReport& image)
 {
-    std::printf("  disk size  %" PRId32 ": ", image.diskSize);
+    std::printf("  disk size  %s: ", grouped(image.diskSize).text);
     switch (image.sizeCheck) {
     case SizeCheck::nextImage: std::printf("the next image starts there\n"); break;
     case SizeCheck::repeats: std::printf("0, so the next image slot is this image again\n"); break;
     case SizeCheck::endOfFile: std::printf("ends at the end of the file\n"); break;
     case SizeCheck::pastEndOfFile:
-        std::printf("ends %" PRId64 " bytes past the end of the file\n", image.sizeDifference);
+        std::printf("ends %s bytes past the end of the file\n", grouped(image.sizeDifference).text);
         break;
     case SizeCheck::beforeEndOfFile:
-        std::printf("%" PRId64 " bytes follow, too few for another image\n", image.sizeDifference);
+        std::printf("%s bytes follow, too few for another image\n", grouped(image.sizeDifference).text);
         break;
     case SizeCheck::invalid: std::printf("invalid (2 GiB or more), no track can be read\n"); break;
     }
@@ -87,6 +97,12 @@ void textTitleDisk(const TitleDiskReport& title)
                     problemName(title.problem));
         return;
     }
+    // Any sector 1 of 256 bytes reads as a table: such a disk is headed as
+    // what it is, and nothing of the title is said of it (its PROG, room).
+    if (title.listsNoFiles()) {
+        std::printf("  not a disk of this title, or a blank one: its file table lists no files\n");
+        return;
+    }
     if (title.kind.number == 0)
         std::printf("  title disk system disk, files %c00 on, file table at track index %d\n", title.kind.letter,
                     titledisk::systemTable.track);
@@ -96,14 +112,12 @@ void textTitleDisk(const TitleDiskReport& title)
         textFile(title.soundDriver);
     for (int i = 0; i < title.fileCount; ++i)
         textFile(title.files[i]);
-    if (title.listsNoFiles())
-        std::printf("  its file table lists no files: not a disk of this title, or a blank one\n");
-    std::printf("  room for d88repack --grow: %d bytes after the last file\n", title.growRoom);
+    std::printf("  room for d88repack --grow: %s bytes after the last file\n", grouped(title.growRoom).text);
 }
 
 void textImage(const ImageReport& image, int stoppedAt)
 {
-    std::printf("\nimage %d at offset %" PRId32 "\n", image.index, image.offset);
+    std::printf("\nimage %d at offset %s\n", image.index, grouped(image.offset).text);
     std::printf("  name       \"%s\"\n", image.name);
     const char* media = mediaTypeName(image.mediaType);
     std::printf("  media      %s (0x%02X), write-protect %s (0x%02X)\n", media != nullptr ? media : "unknown",
@@ -245,20 +259,25 @@ private:
 
 }  // namespace
 
-int writeReport(D88File& disk, const char* path, const ReportOptions& options)
+int reportFile(D88File& disk, const char* path, const ReportOptions& options, FileVerdict& verdict)
 {
     const int64_t fileSize = disk.fileSize();
-    const int images = disk.imageCount();
+    const bool notD88 = titledisk::notAD88File(disk);
+    const uint32_t firstDiskSize = static_cast<uint32_t>(disk.diskSize());
+    const int images = notD88 ? 0 : disk.imageCount();
     if (options.json) {
         std::printf("{\"file\": ");
         jsonString(path);
-        std::printf(", \"fileSize\": %" PRId64 ", \"imageCount\": %d,\n  \"images\": [", fileSize, images);
+        std::printf(", \"fileSize\": %" PRId64 ", \"imageCount\": %d,%s\n  \"images\": [", fileSize, images,
+                    notD88 ? " \"notD88File\": true," : "");
+    } else if (notD88) {
+        std::printf("%s: %s bytes\nnot a D88 file\n", path, grouped(fileSize).text);
     } else {
-        std::printf("%s: %" PRId64 " bytes, %d image%s\n", path, fileSize, images, images == 1 ? "" : "s");
+        std::printf("%s: %s bytes, %d image%s\n", path, grouped(fileSize).text, images, images == 1 ? "" : "s");
     }
 
     ImageWriter writer(disk, options);
-    const FileVerdict verdict = examineFile(disk, writer);
+    verdict = examineFile(disk, writer);
     const int damaged = verdict.damagedImages;
     const int stoppedAt = verdict.stoppedAt;
 
@@ -271,18 +290,31 @@ int writeReport(D88File& disk, const char* path, const ReportOptions& options)
             std::printf("null");
         else
             std::printf("%d", stoppedAt);
-        std::printf(", \"status\": %d}\n", status);
+        std::printf(", \"status\": %d}", status);
     } else if (images > 0 && damaged == 0) {
         std::printf("\nall file tables read, every file complete\n");
+    } else if (verdict.holdsNoTitleDisk() && stoppedAt < 0) {
+        std::printf("\nholds no disk of this title: no file table lists a file\n");
     } else if (images > 0) {
         std::printf("\n%d image%s with unreadable tables, incomplete files or tables that list no files\n", damaged,
                     damaged == 1 ? "" : "s");
     }
-    if (images == 0) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "d88info: %s holds no D88 disk image (%" PRId64 " bytes, less than one image header of %d)\n",
-                     path, fileSize, D88File::headerSize);
-    }
+    std::fflush(stdout);
+    if (notD88)
+        std::fprintf(stderr, "d88info: %s is not a D88 file (its first image header gives a disk size of %s bytes, "
+                             "and no track of it lies inside the file)\n", path, grouped(firstDiskSize).text);
+    else if (images == 0)
+        std::fprintf(stderr, "d88info: %s holds no D88 disk image (%s bytes, less than one image header of %d)\n",
+                     path, grouped(fileSize).text, D88File::headerSize);
+    return status;
+}
+
+int writeReport(D88File& disk, const char* path, const ReportOptions& options)
+{
+    static FileVerdict verdict;
+    const int status = reportFile(disk, path, options, verdict);
+    if (options.json)
+        std::printf("\n");
     return status;
 }
 

@@ -13,8 +13,17 @@ struct ReportOptions {
 
 // Inspects every image of the open disk and writes the report; returns the
 // exit status: 0 every table reads and lists files that are all complete,
-// 1 no D88 image in the file (said on standard error, and the report is
-// still written), 2 something would be lost or a disk is not the title's.
+// 1 no D88 image in the file, or it is not a D88 file (said on standard
+// error, and the report is still written), 2 something would be lost or a
+// disk is not the title's. verdict is what the file holds; the JSON object
+// is written without its line end.
+int reportFile(D88File& disk, const char* path, const ReportOptions& options, FileVerdict& verdict);
+
+// A JSON string: control characters, quotes and backslashes escaped, every
+// other byte as it is (disk names arrive escaped already, paths as given).
+void jsonString(const char* text);
+
+// The report on one file as d88info writes it for one file alone.
 int writeReport(D88File& disk, const char* path, const ReportOptions& options);
 
 }  // namespace info

@@ -1,12 +1,10 @@
-// d88info: reports what a D88 file holds and, for the title's disks, which
+// d88info: reports what D88 files hold and, for the title's disks, which
 // files d88extract would get in full. Writes nothing to disk.
 #include "CommandLine.h"
-#include "D88File.h"
 #include "ExitStatus.h"
 #include "ProgramEntry.h"
-#include "Report.h"
+#include "SetReport.h"
 #include "StandardOutput.h"
-#include "Streams.h"
 #include "SystemReason.h"
 
 #include <cstdio>
@@ -15,20 +13,26 @@
 namespace {
 
 constexpr char usage[] =
-    "Usage: d88info [--tracks] [--json] FILE.d88\n"
+    "Usage: d88info [--tracks] [--json] FILE.d88...\n"
     "       d88info --help | --version\n"
     "  --tracks   also list the sector IDs of every track\n"
     "  --json     write the report as one JSON document\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
 
-// The one FILE; a second is one too many.
-bool takePath(void* operand, const char* argument)
+struct Paths {
+    const char* paths[info::maxFiles];
+    int count = 0;
+};
+
+Paths given;
+
+bool takePath(void* operands, const char* argument)
 {
-    const char*& path = *static_cast<const char**>(operand);
-    if (path != nullptr)
+    Paths& files = *static_cast<Paths*>(operands);
+    if (files.count == info::maxFiles)
         return false;
-    path = argument;
+    files.paths[files.count++] = argument;
     return true;
 }
 
@@ -42,22 +46,21 @@ int programMain(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     info::ReportOptions options;
-    const char* path = nullptr;
+    cli::Mistake mistake;
     cli::Request request = cli::readArguments(argc, argv, {}, {{"--tracks", &options.tracks}, {"--json", &options.json}},
-                                              takePath, &path);
-    if (request == cli::Request::run && path == nullptr)
+                                              takePath, &given, mistake);
+    if (mistake.kind == cli::Mistake::extraArgument)
+        mistake.words = "at most 256 files at once";
+    static_assert(info::maxFiles == 256, "the words give the limit");
+    if (request == cli::Request::run && given.count == 0) {
         request = cli::Request::wrong;
-    if (request != cli::Request::run)
-        return cli::answer(request, usage, "d88info");
-    // The reader opens the file itself (diskimage/ stands below the file
-    // layer); the layer gives the system's words for why it could not.
-    D88File disk;
-    if (!disk.openStream(fileio::openStream(path, "rb"))) {
-        std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, fileio::systemReason());
-        return cli::failure;
+        mistake = {cli::Mistake::missingArgument, "FILE.d88", nullptr};
     }
-    // 0 healthy, 1 no D88 image, 2 damaged (Report.h).
-    const int status = info::writeReport(disk, path, options);
+    if (request != cli::Request::run)
+        return cli::answer(request, usage, "d88info", mistake);
+    // 0 healthy, 1 a file not opened or without a D88 image, 2 damaged
+    // (Report.h), the worst of them.
+    const int status = info::reportFiles(given.paths, given.count, options);
     // A report cut short (a full disk, a closed pipe) must not pass for the
     // whole one.
     if (!fileio::flushStandardOutput()) {

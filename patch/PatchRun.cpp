@@ -7,6 +7,8 @@
 #include "Commands.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,18 +31,50 @@ constexpr char usage[] =
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
 
-// Whether the options and operands fit the command.
-bool fits(const Arguments& args)
+// An option the command does not take, or nullptr.
+const char* foreignOption(const Arguments& args)
 {
-    const bool hasOut = args.out != nullptr && *args.out != '\0';
-    if (args.command == "make")
-        return args.operands.size() >= 2 && hasOut && !args.dryRun;
-    if (args.command == "apply")
-        return args.operands.size() >= 2 && hasOut && !args.grow && args.title == nullptr;
-    if (args.command == "show")
-        return args.operands.size() == 1 && args.out == nullptr && args.title == nullptr && !args.grow &&
-               !args.force && !args.dryRun;
-    return false;
+    const bool show = args.command == "show";
+    const bool make = args.command == "make";
+    const struct {
+        bool given;
+        bool taken;
+        const char* name;
+    } options[] = {
+        {args.out != nullptr, !show, "-o"},       {args.title != nullptr, make, "--title"},
+        {args.grow, make, "--grow"},              {args.force, !show, "--force"},
+        {args.dryRun, args.command == "apply", "--dry-run"},
+    };
+    for (const auto& option : options)
+        if (option.given && !option.taken)
+            return option.name;
+    return nullptr;
+}
+
+// What keeps the options and operands from fitting the command, in words;
+// empty when they fit.
+std::string misfit(const Arguments& args)
+{
+    const std::string& command = args.command;
+    if (command.empty())
+        return "no command given (make, apply or show)";
+    if (command != "make" && command != "apply" && command != "show")
+        return command + ": not a command (make, apply or show)";
+    if (const char* option = foreignOption(args))
+        return command + ": " + option + " is not an option of " + command;
+    const std::vector<std::string>& operands = args.operands;
+    if (command == "show")
+        return operands.empty() ? "show: no PATCH given"
+               : operands.size() > 1 ? "show: " + operands[1] + ": one argument too many"
+                                     : "";
+    const char* wanted = command == "make" ? "ORIGINAL.d88... and then FOLDER" : "PATCH and then DUMP.d88...";
+    if (operands.size() < 2)
+        return command + ": give " + wanted + (operands.empty() ? "" : "; only " + operands[0] + " is given");
+    if (args.out == nullptr)
+        return command + ": no output given; give it with -o " + (command == "make" ? "PATCH" : "OUTFOLDER");
+    if (*args.out == '\0')
+        return "-o: the output's name is empty";
+    return "";
 }
 
 // The command first, its operands after it; options may stand anywhere,
@@ -55,21 +89,29 @@ bool takeOperand(void* operands, const char* argument)
     return true;
 }
 
-cli::Request parse(int argc, const char* const* argv, Arguments& args)
+cli::Request parse(int argc, const char* const* argv, Arguments& args, cli::Mistake& mistake, std::string& words)
 {
     const cli::Request request =
         cli::readArguments(argc, argv, {{"-o", &args.out}, {"--title", &args.title}},
                            {{"--grow", &args.grow}, {"--force", &args.force}, {"--dry-run", &args.dryRun}},
-                           takeOperand, &args);
-    return request != cli::Request::run || fits(args) ? request : cli::Request::wrong;
+                           takeOperand, &args, mistake);
+    if (request != cli::Request::run)
+        return request;
+    words = misfit(args);
+    if (words.empty())
+        return request;
+    mistake = {cli::Mistake::other, nullptr, words.c_str()};
+    return cli::Request::wrong;
 }
 
 int patchOver(int argc, const char* const* argv)
 {
     Arguments args;
-    const cli::Request request = parse(argc, argv, args);
+    cli::Mistake mistake;
+    std::string words;
+    const cli::Request request = parse(argc, argv, args, mistake, words);
     if (request != cli::Request::run)
-        return cli::answer(request, usage, patch::tool.name());
+        return cli::answer(request, usage, patch::tool.name(), mistake);
     if (args.command == "make")
         return patch::makeCommand(args);
     if (args.command == "apply")

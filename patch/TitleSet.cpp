@@ -3,6 +3,7 @@
 #include "D88File.h"
 #include "Disks.h"
 #include "Extracted.h"
+#include "NotD88.h"
 
 #include <algorithm>
 
@@ -83,6 +84,8 @@ SetProblem readSet(const std::vector<D88Input>& inputs, TitleSet& set)
         openOver(image, inputs[i].bytes);
         if (image.imageCount() == 0)
             return {repack::Contents::noImage, i};
+        if (titledisk::notAD88File(image))
+            return {repack::Contents::notD88File, i};
         if (!readInput(i, image, set))
             return {repack::Contents::noTitleDisk, i};
         for (auto& [name, bytes] : set.folders[i])
@@ -95,7 +98,8 @@ repack::Status statusOf(const SetProblem& problem)
 {
     switch (problem.contents) {
     case repack::Contents::titleDisks: return repack::Status::written;
-    case repack::Contents::noImage: return repack::Status::failed;
+    case repack::Contents::noImage:
+    case repack::Contents::notD88File: return repack::Status::failed;
     case repack::Contents::noTitleDisk: return repack::Status::refused;
     }
     return repack::Status::failed;

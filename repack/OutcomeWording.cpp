@@ -18,6 +18,7 @@ std::string describe(Contents contents, const std::string& d88File)
     switch (contents) {
     case Contents::titleDisks: return "";
     case Contents::noImage: return d88File + " holds no D88 image";
+    case Contents::notD88File: return d88File + " is not a D88 file";
     case Contents::noTitleDisk: return d88File + " holds no disk of this title";
     }
     return "";

@@ -3,9 +3,12 @@
 #include "Changed.h"
 #include "Check.h"
 #include "D88File.h"
+#include "NotD88.h"
 #include "Sharing.h"
 
 namespace repack {
+
+using titledisk::notAD88File;
 
 Outcome repackBytes(uint8_t* bytes, size_t size, const HandedFiles& handed, const Options& options,
                     const Names& names)
@@ -13,8 +16,8 @@ Outcome repackBytes(uint8_t* bytes, size_t size, const HandedFiles& handed, cons
     Outcome outcome;
     D88File image;
     image.openWritable(bytes, size);
-    if (image.imageCount() == 0) {
-        outcome.contents = Contents::noImage;
+    if (image.imageCount() == 0 || notAD88File(image)) {
+        outcome.contents = image.imageCount() == 0 ? Contents::noImage : Contents::notD88File;
         outcome.status = Status::failed;
         return outcome;
     }

@@ -30,6 +30,7 @@ struct Names {
 enum class Contents {
     titleDisks,   // disks of the title: the files are planned
     noImage,      // no D88 image (failed)
+    notD88File,   // its first image header cannot be a D88 header (failed; titledisk/NotD88.h)
     noTitleDisk,  // no disk of the title (refused; refusals holds the names' own only)
 };
 

@@ -50,14 +50,27 @@ bool takeOperand(void* operands, const char* argument)
     return true;
 }
 
-cli::Request parse(int argc, const char* const* argv, Arguments& args)
+cli::Request parse(int argc, const char* const* argv, Arguments& args, cli::Mistake& mistake)
 {
+    using cli::Mistake;
     const cli::Request request =
         cli::readArguments(argc, argv, {{"-o", &args.out}},
                            {{"--grow", &args.options.grow}, {"--force", &args.force}, {"--dry-run", &args.dryRun}},
-                           takeOperand, &args);
-    const bool complete = args.in != nullptr && args.folder != nullptr && args.out != nullptr && *args.out != '\0';
-    return request != cli::Request::run || complete ? request : cli::Request::wrong;
+                           takeOperand, &args, mistake);
+    // OUT given as a third operand is the usual slip.
+    if (mistake.kind == Mistake::extraArgument && args.out == nullptr)
+        mistake.words = "give the output with -o";
+    if (request != cli::Request::run)
+        return request;
+    if (args.in == nullptr)
+        mistake = {Mistake::missingArgument, "IN.d88", nullptr};
+    else if (args.folder == nullptr)
+        mistake = {Mistake::missingArgument, "FOLDER", nullptr};
+    else if (args.out == nullptr)
+        mistake = {Mistake::missingArgument, "output", "give it with -o OUT.d88"};
+    else if (*args.out == '\0')
+        mistake = {Mistake::other, "-o", "the output's name is empty"};
+    return mistake.kind == Mistake::none ? request : cli::Request::wrong;
 }
 
 // The files of folder that change something in IN. A file handed back as
@@ -103,9 +116,10 @@ bool mayWrite(const Arguments& args)
 int repackOver(int argc, const char* const* argv)
 {
     Arguments args;
-    const cli::Request request = parse(argc, argv, args);
+    cli::Mistake mistake;
+    const cli::Request request = parse(argc, argv, args, mistake);
     if (request != cli::Request::run)
-        return cli::answer(request, usage, tool.name());
+        return cli::answer(request, usage, tool.name(), mistake);
     fileio::FileBytes inBytes;
     std::string reason;
     if (!cli::readD88File(args.in, inBytes, reason))

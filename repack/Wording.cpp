@@ -1,5 +1,6 @@
 #include "Wording.h"
 
+#include "Digits.h"
 #include "TitleFileName.h"
 
 #include <algorithm>
@@ -75,10 +76,7 @@ const char* severalCarriersAdvice(Teller teller)
 
 std::string withCommas(int64_t value)
 {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return (value < 0 ? "-" : "") + digits;
+    return titledisk::grouped(value).text;
 }
 
 std::string byteCount(int64_t value, bool sign)

@@ -22,7 +22,8 @@ constexpr char repackPrefix[] = "d88repack: ";
 
 // --- Numbers, names and disks (Wording.cpp)
 
-// "3,840": thousands separated by commas.
+// "3,840": thousands separated by commas, as every tool's text writes
+// numbers (titledisk/Digits.h).
 std::string withCommas(int64_t value);
 
 // "1 byte", "3,840 bytes"; with sign, "+812 bytes".
@@ -71,8 +72,8 @@ std::string refusedText(const std::vector<Refusal>& refusals);
 
 // --- A repack's outcome (OutcomeWording.cpp)
 
-// "a.d88 holds no D88 image", "a.d88 holds no disk of this title"; "" for
-// disks of the title.
+// "a.d88 holds no D88 image", "notes.txt is not a D88 file", "a.d88 holds no
+// disk of this title"; "" for disks of the title.
 std::string describe(Contents contents, const std::string& d88File);
 
 // What does not read back as intended: "image 1, B02: takes out 812 bytes,

@@ -38,6 +38,9 @@ using Files = std::map<std::string, Bytes>;
 
 const std::string header = "\n[] -> FILES\n";
 const std::string& directoryFailed = expected::directoryFailed;
+// Stands for the line that names the D88 file as holding no disk of the
+// title, which the test words with the file's path.
+const std::string noTitleDisk = "(holds no disk of this title)";
 const auto line = expected::fileLine;
 const auto partNotRead = expected::filePartNotRead;
 const auto notRead = expected::fileNotRead;
@@ -122,8 +125,9 @@ std::vector<BadInput> badInputs()
     const Image data = compactImage(dataDisk());
     std::vector<BadInput> cases;
 
-    cases.push_back({"a file shorter than a header", listed("a-byte-short-of-a-header", data), "", "", 0, {}});
-    cases.push_back({"a header of 300 bytes", listed("no-whole-header", data), "", "", 0, {}});
+    // No image: no table lists a file, which the run says at its end.
+    cases.push_back({"a file shorter than a header", listed("a-byte-short-of-a-header", data), "", noTitleDisk, 1, {}});
+    cases.push_back({"a header of 300 bytes", listed("no-whole-header", data), "", noTitleDisk, 1, {}});
     cases.push_back({"a header cut short after a valid image", listed("second-header-a-byte-short", data),
                      dataConsole(), "", 0, dataFiles()});
     cases.push_back({"a header of 300 bytes after a valid image", listed("header-cut-short", data), dataConsole(),
@@ -352,7 +356,8 @@ TEST_P(BadInputTest, HandledAsDocumented)
     const testing_support::RunResult result = extractor.run({path}, work.path());
     EXPECT_EQ(result.status, bad.status);
     EXPECT_EQ(result.out, extractor.console(header + bad.out));
-    EXPECT_EQ(result.err, extractor.console(bad.err));
+    const std::string said = testing_support::sjis(path + "にはこのタイトルのディスクがありません.\n");
+    EXPECT_EQ(result.err, extractor.console(bad.err == noTitleDisk ? said : bad.err));
     EXPECT_EQ(filesIn(work / bad.outputFolder), bad.files);
     expectInfoForetells(path, result);
 }

@@ -158,7 +158,7 @@ TEST_F(D88InfoTest, MissingSectorInTheMiddleOfAFile)
 
     const RunResult text = info({path});
     EXPECT_EQ(text.status, 2);
-    EXPECT_NE(text.out.find("    B01   trk 01  sec  2  ofs 2C  size   2000  short: 1276 of 2000 bytes not on the disk\n"),
+    EXPECT_NE(text.out.find("    B01   trk 01  sec  2  ofs 2C  size   2,000  short: 1,276 of 2,000 bytes not on the disk\n"),
               std::string::npos)
         << text.out;
 }
@@ -203,7 +203,7 @@ TEST_F(D88InfoTest, EmptyFilesAreComplete)
     EXPECT_EQ(text.status, 0);
     const auto lineOf = [&](int f, const char* verdict) {
         char line[100];
-        std::snprintf(line, sizeof line, "    B%02d   trk %02d  sec %2d  ofs %02X  size      0  %s\n", f,
+        std::snprintf(line, sizeof line, "    B%02d   trk %02d  sec %2d  ofs %02X  size       0  %s\n", f,
                       layout.starts[f].track, layout.starts[f].sector, layout.starts[f].offset, verdict);
         return std::string(line);
     };
@@ -239,11 +239,16 @@ TEST_F(D88InfoTest, TableThatListsNoFilesIsSaid)
 
     const RunResult text = info({path});
     EXPECT_EQ(text.status, 2);
-    const std::string said = "  its file table lists no files: not a disk of this title, or a blank one\n";
+    // Headed as what it is, with no PROG called complete and no room offered.
+    const std::string said = "  not a disk of this title, or a blank one: its file table lists no files\n";
     const size_t first = text.out.find(said);
     ASSERT_NE(first, std::string::npos) << text.out;
     EXPECT_NE(text.out.find(said, first + 1), std::string::npos) << text.out;
     EXPECT_LT(text.out.find("image 1 at"), first);
+    const std::string afterImage0 = text.out.substr(text.out.find("image 1 at"));
+    EXPECT_EQ(afterImage0.find("PROG"), std::string::npos) << text.out;
+    EXPECT_EQ(afterImage0.find("room for d88repack --grow"), std::string::npos) << text.out;
+    EXPECT_EQ(afterImage0.find("title disk"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("\n2 images with unreadable tables, incomplete files or tables that list no files\n"),
               std::string::npos)
         << text.out;
@@ -319,7 +324,9 @@ TEST_F(D88InfoTest, TracksListTheirSectorIds)
     const std::string path = write(d88::build(image));
     const RunResult text = info({"--tracks", path});
     EXPECT_EQ(text.status, 2);
-    EXPECT_NE(text.out.find("  disk size  100000: ends " + std::to_string(100000 - d88::build(image).size()) +
+    const std::string past = std::to_string(100000 - d88::build(image).size());
+    ASSERT_EQ(past.size(), 5u);
+    EXPECT_NE(text.out.find("  disk size  100,000: ends " + past.substr(0, 2) + "," + past.substr(2) +
                             " bytes past the end of the file\n"),
               std::string::npos)
         << text.out;
@@ -345,12 +352,11 @@ TEST_F(D88InfoTest, TracksListTheirSectorIds)
 
 TEST_F(D88InfoTest, CommandLineErrors)
 {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"--bogus", "x.d88"}, {"a.d88", "b.d88"}, {"--json"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--bogus", "x.d88"}, {"--json"}}) {
         const RunResult result = info(args);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind("Usage: d88info", 0), 0u) << result.err;
+        EXPECT_EQ(result.err.find("\nUsage: d88info"), result.err.find('\n')) << result.err;
     }
     const RunResult missing = info({"absent.d88"});
     EXPECT_EQ(missing.status, 1);

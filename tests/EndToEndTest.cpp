@@ -97,19 +97,22 @@ TEST_F(EndToEndTest, InputThatIsNoSeekableFileCannotBeOpened)
     }
 }
 
-TEST_F(EndToEndTest, FileWithNoImagesPrintsOnlyTheHeader)
+// No image holds a disk of the title: the header, then that said at the end.
+TEST_F(EndToEndTest, FileWithNoImagesSaysItHoldsNoDisk)
 {
     const std::string path = writeD88({});
+    const std::string said = console(testing_support::sjis(path + "にはこのタイトルのディスクがありません.\n"));
     RunResult result = run({path});
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, header());
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, said);
     EXPECT_TRUE(fs::is_directory(work / "FILES"));
     EXPECT_TRUE(fs::is_empty(work / "FILES"));
 
     result = run({path, "-d"});
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, console("\n[]\n"));
+    EXPECT_EQ(result.err, said);
 }
 
 // The option is "-d" exactly, in second place; later arguments are ignored.

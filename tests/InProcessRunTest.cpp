@@ -97,7 +97,7 @@ TEST_F(InProcessRunTest, RunAfterAFailedRunStartsAfresh)
     const std::string good = write("good.d88", d88::build(d88::titleImage(disk)));
     const Outcome fresh = run(good);
     EXPECT_EQ(run((input / "absent.d88").string()).status, 1);
-    EXPECT_EQ(run(write("empty.d88", {})).status, 0);
+    EXPECT_EQ(run(write("empty.d88", {})).status, 1);
     const Outcome again = run(good);
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.err, "");

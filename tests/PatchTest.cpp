@@ -372,8 +372,10 @@ TEST_F(PatchTest, BadCommandLinesPrintUsage)
         const RunResult result = patch(args);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind(console("Usage: d88patch make ORIGINAL.d88... FOLDER -o PATCH"), 0), 0u)
-            << result.err;
+        // The problem on its first line, the usage after it.
+        const std::string err = Program::patcher().fromConsole(result.err);
+        EXPECT_EQ(err.rfind("d88patch: ", 0), 0u) << err;
+        EXPECT_EQ(err.find("\nUsage: d88patch make ORIGINAL.d88... FOLDER -o PATCH"), err.find('\n')) << err;
     }
     EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch"}));
 }

@@ -280,7 +280,7 @@ TEST_F(RepackTest, GrowStopsAtTheFirstUsedSector)
     const RunResult info = d88info.run({"--json", in.string()}, dir.path());
     EXPECT_EQ(parseJson(info.out).at("images").at(0).at("titleDisk").at("growRoom"), room);
     const RunResult text = d88info.run({in.string()}, dir.path());
-    EXPECT_NE(text.out.find(d88info.console("\n  room for d88repack --grow: 8240 bytes after the last file\n")),
+    EXPECT_NE(text.out.find(d88info.console("\n  room for d88repack --grow: 8,240 bytes after the last file\n")),
               std::string::npos)
         << text.out;
 
@@ -499,7 +499,10 @@ TEST_F(RepackTest, BadCommandLinesPrintUsage)
         const RunResult result = Program::repacker().run(args, dir.path());
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind(console("Usage: d88repack IN.d88 FOLDER -o OUT.d88"), 0), 0u) << result.err;
+        // The problem on its first line, the usage after it.
+        const std::string err = Program::repacker().fromConsole(result.err);
+        EXPECT_EQ(err.rfind("d88repack: ", 0), 0u) << err;
+        EXPECT_EQ(err.find("\nUsage: d88repack IN.d88 FOLDER -o OUT.d88"), err.find('\n')) << err;
     }
 }
 

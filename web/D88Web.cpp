@@ -9,6 +9,7 @@
 #include "HandedFiles.h"
 #include "HeldAcrossFiles.h"
 #include "OutcomeExit.h"
+#include "PageReport.h"
 #include "PageState.h"
 #include "Repack.h"
 #include "Run.h"
@@ -95,10 +96,19 @@ int d88_extract(int file, const char* folder)
         return -1;
     D88File disk;
     found->open(disk);
-    const int status = extractImages(disk, true);
+    const int status = extractImages(disk, true, found->name.c_str());
     std::fflush(stdout);
     chdir("/");
     return status;
+}
+
+// 1 when the page offers the files d88extract writes from chosen file
+// number file, 0 when it does not (web/PageReport.h) or there is no such
+// file: the page extracts those elsewhere than into the ZIP's FILES.
+int d88_offers_files(int file)
+{
+    const web::ChosenFile* found = chosen.at(file);
+    return found != nullptr && web::offersFiles(*found) ? 1 : 0;
 }
 
 // The bytes d88extract writes for the file name of image of chosen file

@@ -56,9 +56,9 @@ std::string summaryLine(const ImageReport& image, int stoppedAt)
     const std::string notExtracted = stoppedAt < 0 ? "" : ", not extracted";
     if (image.stopsExtraction())
         return std::string("file table unreadable") + (stoppedAt < 0 ? ", d88extract stops here" : "") + notExtracted;
-    const std::string kind = repack::kindName(title.kind);
     if (title.listsNoFiles())
-        return kind + ", its file table lists no files" + notExtracted;
+        return "not a disk of this title, or a blank one" + notExtracted;
+    const std::string kind = repack::kindName(title.kind);
     const std::string listed = (title.hasSoundDriver ? "PROG and " : "") + countOf(title.fileCount, "file");
     std::vector<std::string> damage;
     if (const int incomplete = countWith(title, Verdict::incomplete))
@@ -134,15 +134,21 @@ nlohmann::json imageWords(const ImageReport& image, int stoppedAt, const std::st
                                                 info::problemName(title.problem) + "): d88extract stops here."));
         return words;
     }
+    // Any sector 1 of 256 bytes reads as a table: such a disk is said to be
+    // what it is, with nothing of the title's (no PROG to download, no room).
+    if (title.listsNoFiles()) {
+        words["paragraphs"].push_back(
+            paragraph("problem", "Not a disk of this title, or a blank one: its file table lists no files." +
+                                     std::string(stoppedAt < 0 ? "" : " Not extracted: d88extract stopped at an "
+                                                                      "earlier image.")));
+        return words;
+    }
     std::string kind = repack::kindWords(title.kind);
     kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
     words["paragraphs"].push_back(paragraph("meta", kind + ", files " + title.kind.letter +
                                             "00 on. Room for \"Use free space after the last file\": " +
                                             countOf(title.growRoom, "byte") + "." +
                                             (stoppedAt < 0 ? "" : " Not extracted: d88extract stopped at an earlier image.")));
-    if (title.listsNoFiles())
-        words["paragraphs"].push_back(
-            paragraph("problem", "Its file table lists no files: not a disk of this title, or a blank one."));
     for (const CheckedFile* file : filesOf(title))
         words["rows"].push_back(row(image, *file, of));
     return words;

@@ -37,31 +37,61 @@ std::string damageWords(int damagedImages)
                               : ", every file complete.";
 }
 
+// d88extract reaches the end of the file and no table lists a file.
+bool notTitleDisks(const info::FileVerdict& verdict)
+{
+    return verdict.holdsNoTitleDisk() && verdict.stoppedAt < 0;
+}
+
 // The status line of one chosen file; under its name, without it.
 std::string fileLine(const std::string& name, int64_t fileSize, const info::FileVerdict& verdict, bool named)
 {
+    if (verdict.notD88File)
+        return name + " is not a D88 file.";
     if (verdict.imageCount == 0)
         return "No disk image found in " + name + ": it is empty or not a D88 file.";
-    return (named ? name + ": " : "") + countOf(fileSize, "byte") + ", " + countOf(verdict.imageCount, "image") +
-           damageWords(verdict.damagedImages);
+    const std::string size = (named ? name + ": " : "") + countOf(fileSize, "byte") + ", " +
+                             countOf(verdict.imageCount, "image");
+    if (notTitleDisks(verdict))
+        return size + ": not a disk of this title, so none of its files is offered.";
+    return size + damageWords(verdict.damagedImages);
 }
 
 // What d88extract's exit status 1 means for this file: files it names on
-// standard error (not read in full, or not written), or the file table it
-// stopped at.
+// standard error (not read in full, or not written), the file table it
+// stopped at, or that no table lists a file.
 std::string extractStatusWords(int status, const info::FileVerdict& verdict, bool losesFiles)
 {
     if (status == 0)
         return "";
     const std::string files = "a file could not be read in full, or could not be written; its messages above name "
                               "each one";
-    const std::string stopped = verdict.stoppedAt < 0 ? "" : "the file table of image " +
-                                std::to_string(verdict.stoppedAt) + " could not be read, and d88extract stopped there";
+    const std::string none = "no file table lists a file, so the file holds no disk of this title";
+    const std::string stopped = notTitleDisks(verdict)     ? none
+                                : verdict.stoppedAt < 0    ? ""
+                                                           : "the file table of image " +
+                                                             std::to_string(verdict.stoppedAt) +
+                                                             " could not be read, and d88extract stopped there";
     const std::string reasons = stopped.empty() ? files : losesFiles ? files + "; and " + stopped : stopped;
     return "d88extract ended with exit status " + std::to_string(status) + ": " + reasons + ".";
 }
 
+// Told of nothing: for the verdict alone.
+class NoVisit final : public info::ImageVisitor {
+public:
+    void visit(const info::ImageReport&, int) override {}
+};
+
 }  // namespace
+
+bool offersFiles(const ChosenFile& file)
+{
+    D88File disk;
+    file.open(disk);
+    NoVisit none;
+    const info::FileVerdict verdict = info::examineFile(disk, none);
+    return verdict.imageCount > 0 && !notTitleDisks(verdict);
+}
 
 nlohmann::json pageReport(const ChosenFiles& chosen, const std::vector<int>& extractStatuses, int writtenFiles)
 {
@@ -75,6 +105,7 @@ nlohmann::json pageReport(const ChosenFiles& chosen, const std::vector<int>& ext
     nlohmann::json files = nlohmann::json::array();
     int images = 0;
     int damagedImages = 0;
+    bool anyTitleDisk = false;
     std::string firstLine;
     for (size_t i = 0; i < names.size(); ++i) {
         D88File disk;
@@ -83,12 +114,14 @@ nlohmann::json pageReport(const ChosenFiles& chosen, const std::vector<int>& ext
         const info::FileVerdict verdict = info::examineFile(disk, worded);
         images += verdict.imageCount;
         damagedImages += verdict.damagedImages;
+        anyTitleDisk = anyTitleDisk || verdict.heldCount > 0;
         if (i == 0)
             firstLine = fileLine(names[i], disk.fileSize(), verdict, true);
         const int status = i < extractStatuses.size() ? extractStatuses[i] : 0;
         files.push_back({
             {"name", names[i]}, {"outName", outNames[i]}, {"patchedName", patchedNames[i]},
             {"imageCount", verdict.imageCount}, {"meta", fileLine(names[i], disk.fileSize(), verdict, false)},
+            {"titleDisks", !notTitleDisks(verdict)},
             {"stop", verdict.stoppedAt < 0 ? "" : "d88extract stops at image " + std::to_string(verdict.stoppedAt) +
                      ": its file table cannot be read. The files of the images before it are in the ZIP; later "
                      "images are not extracted."},
@@ -100,18 +133,20 @@ nlohmann::json pageReport(const ChosenFiles& chosen, const std::vector<int>& ext
     const std::string zipName = one ? baseName(names[0]) + "-FILES.zip" : "FILES.zip";
     std::string status;
     if (images == 0)
-        status = one ? "No disk image found in " + names[0] + ": it is empty or not a D88 file. Choose another file."
+        status = one ? firstLine + " Choose another file."
                      : "No disk image found in any of the " + std::to_string(names.size()) +
                        " chosen files: they are empty or not D88 files. Choose others.";
     else
         status = one ? firstLine : countOf(static_cast<int64_t>(names.size()), "D88 file") + ", " +
                                    countOf(images, "image") + damageWords(damagedImages);
     const std::string zipNote =
-        writtenFiles == 0 ? std::string("d88extract writes no files from ") + (one ? "this D88 file." : "these D88 files.")
+        !anyTitleDisk ? std::string(one ? "This D88 file holds no disk" : "None of these D88 files holds a disk") +
+                            " of this title: there are no files of it to download."
+        : writtenFiles == 0 ? std::string("d88extract writes no files from ") + (one ? "this D88 file." : "these D88 files.")
                           : countOf(writtenFiles, "file") + ", as d88extract writes " + (writtenFiles == 1 ? "it" : "them") +
                                 ", in " + zipName;
     return {{"status", status}, {"noImage", images == 0}, {"zipName", zipName}, {"zipNote", zipNote},
-            {"canZip", writtenFiles > 0}, {"files", std::move(files)}};
+            {"canZip", anyTitleDisk && writtenFiles > 0}, {"files", std::move(files)}};
 }
 
 }  // namespace web

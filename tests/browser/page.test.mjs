@@ -94,6 +94,28 @@ fs.writeFileSync(stops, Buffer.concat([fs.readFileSync(sample),
                                        fs.readFileSync(path.join(regressions, 'table-sector-of-128-bytes.d88'))]));
 const empty = path.join(scratch, 'empty.d88');
 fs.writeFileSync(empty, '');
+// A blank formatted 2D disk: 80 tracks of 16 sectors of 256 bytes of 0xE5,
+// which the title's reader takes for a system disk whose table lists nothing.
+const blank = path.join(scratch, 'blank.d88');
+{
+  const record = 16 + 256;
+  const bytes = Buffer.alloc(688 + 80 * 16 * record, 0);
+  bytes.writeUInt32LE(bytes.length, 0x1c);
+  for (let t = 0; t < 80; ++t) {
+    const start = 688 + t * 16 * record;
+    bytes.writeUInt32LE(start, 0x20 + 4 * t);
+    for (let s = 0; s < 16; ++s) {
+      const at = start + s * record;
+      bytes.set([t >> 1, t & 1, s + 1, 1], at);
+      bytes.writeUInt16LE(16, at + 4);
+      bytes.writeUInt16LE(256, at + 14);
+      bytes.fill(0xe5, at + 16, at + record);
+    }
+  }
+  fs.writeFileSync(blank, bytes);
+}
+const textFile = path.join(scratch, 'notes.txt');
+fs.writeFileSync(textFile, '# Notes\n\n' + 'Keep a copy of every disk before editing it.\n'.repeat(60));
 // A data disk with a file of length 0 at a sector boundary, and one whose
 // file table lists no files.
 const edgeCases = path.join(scratch, 'edge-cases.d88');
@@ -243,7 +265,8 @@ async function choose(...files) {
   const input = await page.$('#d88');
   await input.uploadFile(...files);
   await page.waitForFunction(() => window.d88ReportMs !== undefined ||
-                             /No disk image|could not|cannot|Two chosen/.test(document.getElementById('status').textContent),
+                             /No disk image|not a D88 file|could not|cannot|Two chosen/.test(
+                               document.getElementById('status').textContent),
                              { timeout: 60000 });
   return page.evaluate(() => window.d88ReportMs);
 }
@@ -304,7 +327,8 @@ async function checkExtraction(file, what) {
   await choose(file);
   const report = nativeInfo(file);
   const rows = await page.$$eval('#images tbody tr', (trs) => trs.map((tr) => tr.children[0].textContent));
-  const expectedRows = report.images.flatMap((image) => image.titleDisk.tableRead
+  // A disk whose table lists no files shows none, PROG neither.
+  const expectedRows = report.images.flatMap((image) => image.titleDisk.tableRead && !image.titleDisk.listsNoFiles
     ? [...(image.titleDisk.soundDriver ? ['PROG'] : []), ...image.titleDisk.files.map((f) => f.name)] : []);
   assert.deepEqual(rows, expectedRows, `${what}: report rows`);
   const expected = nativeExtract(file);
@@ -322,10 +346,10 @@ await check('a table that lists no files and a file of length 0 without a file a
     'incomplete files or tables that list no files.');
   const shown = await sections();
   assert.match(shown[0].summary, /data disk 1 \(B\), 3 files, every file complete$/);
-  assert.match(shown[1].summary, /data disk 2 \(C\), its file table lists no files$/);
+  assert.match(shown[1].summary, /not a disk of this title, or a blank one$/);
   assert.deepEqual(shown.map((d) => d.open), [true, true]);
   assert.equal(await text('#images details.image:nth-of-type(2) .problem'),
-               'Its file table lists no files: not a disk of this title, or a blank one.');
+               'Not a disk of this title, or a blank one: its file table lists no files.');
   assert.deepEqual(await page.$$eval('#images td.verdict', (tds) => tds.map((td) => td.textContent)),
                    ['complete', 'complete (no file)', 'complete']);
   // B01 has no file to download; d88extract ends with exit status 0.
@@ -449,6 +473,31 @@ await check('a name in the wrong letter case is refused, not ignored', async () 
   assert.equal(await text('#chosen'), "Refused, because the name differs from a title file's only in letter case:" +
     'b02: rename it B02');
   await noDownloadSince(before);
+});
+
+await check('a blank disk is not a disk of this title: no download of its files', async () => {
+  await choose(blank);
+  const size = fs.statSync(blank).size.toString();
+  assert.equal(await text('#status'), `blank.d88: ${size} bytes, 1 image: not a disk of this title, so none of its ` +
+    'files is offered.');
+  assert.equal(await page.$eval('#download-all', (button) => button.disabled), true);
+  assert.equal(await text('#zip-note'), 'This D88 file holds no disk of this title: there are no files of it to download.');
+  assert.equal(await page.$$eval('#images button', (buttons) => buttons.length), 0);
+  assert.match((await sections())[0].summary, /not a disk of this title, or a blank one$/);
+  assert.match(await text('#console'), /blank\.d88にはこのタイトルのディスクがありません\./);
+  assert.equal(await text('#console .extract-status'), 'd88extract ended with exit status 1: no file table lists a ' +
+    'file, so the file holds no disk of this title.');
+  await shot('17-not-a-title-disk');
+  // With the sample set beside it, the ZIP holds the sample's files alone.
+  await choose(blank, sample);
+  const zip = await downloadBy('#download-all');
+  assertSameFiles(unzipFiles(zip.bytes), nativeExtract(sample), 'sample beside a blank disk');
+});
+
+await check('a text file is not a D88 file', async () => {
+  await choose(textFile);
+  assert.equal(await text('#status'), 'notes.txt is not a D88 file. Choose another file.');
+  assert.equal(await page.$eval('#result', (node) => node.hidden), true);
 });
 
 await check('an empty file says so, and a good file works after it', async () => {

@@ -5,9 +5,12 @@
   const W = self.d88worker;
 
   // d88extract runs in this folder, on each chosen file in turn, and writes
-  // their files into FILES inside it, as on the console in one folder.
+  // their files into FILES inside it, as on the console in one folder. A
+  // file whose files the page does not offer (no table of it lists a file)
+  // is extracted in a folder of its own, emptied again.
   const extraction = '/extraction';
   const folder = extraction + '/FILES';
+  const notOffered = '/not-offered';
 
   function removeTree(FS, path) {
     if (!FS.analyzePath(path).exists) return;
@@ -35,6 +38,7 @@
     const { FS } = M;
     FS.chdir('/');
     removeTree(FS, extraction);
+    removeTree(FS, notOffered);
     FS.mkdir(extraction);
     M.ccall('d88_choose_none', null, [], []);
     for (const file of files) {
@@ -49,7 +53,11 @@
     const consoles = [];
     const count = M.ccall('d88_chosen_count', 'number', [], []);
     for (let i = 0; i < count; ++i) {
-      const run = W.captured(() => M.ccall('d88_extract', 'number', ['number', 'string'], [i, extraction]));
+      const offered = M.ccall('d88_offers_files', 'number', ['number'], [i]) === 1;
+      if (!offered) FS.mkdir(notOffered);
+      const run = W.captured(() => M.ccall('d88_extract', 'number', ['number', 'string'],
+                                           [i, offered ? extraction : notOffered]));
+      if (!offered) removeTree(FS, notOffered);
       statuses.push(run.result);
       consoles.push(run.out.map((c) => ({ stream: c.stream, text: new TextDecoder('shift_jis').decode(c.bytes) })));
     }

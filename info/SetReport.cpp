@@ -1,0 +1,242 @@
+#include "SetReport.h"
+
+#include "D88File.h"
+#include "Streams.h"
+#include "SystemReason.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace info {
+
+namespace {
+
+constexpr int diskCount = 5;         // A..E
+constexpr int holdersShown = 16;     // of each disk, named; more are counted
+
+enum class Standing { titleDisks, notOpened, noImage, notD88File, noTitleDisk };
+
+struct Holder {
+    int file;
+    int image;
+};
+
+// What the set holds, gathered file by file.
+struct SetHoldings {
+    const char* const* paths;
+    int holderCount[diskCount];
+    Holder holders[diskCount][holdersShown];
+    Standing standing[maxFiles];
+};
+
+SetHoldings set;
+FileVerdict verdict;
+
+int worse(int a, int b)
+{
+    const auto rank = [](int status) { return status == 1 ? 2 : status == 2 ? 1 : 0; };
+    return rank(a) >= rank(b) ? a : b;
+}
+
+// "system disk (A)", "data disk 1 (B)"
+void textKind(int number)
+{
+    if (number == 0)
+        std::printf("system disk (A)");
+    else
+        std::printf("data disk %d (%c)", number, 'A' + number);
+}
+
+const char* standingNote(Standing standing)
+{
+    switch (standing) {
+    case Standing::notD88File: return " (not a D88 file)";
+    case Standing::noImage: return " (no D88 image)";
+    case Standing::titleDisks:
+    case Standing::notOpened:
+    case Standing::noTitleDisk: break;
+    }
+    return "";
+}
+
+bool holdsNone(Standing standing)
+{
+    return standing != Standing::titleDisks && standing != Standing::notOpened;
+}
+
+// The files of one standing, or of every one that holds no disk, after
+// title and separated by ", ".
+void textFiles(int count, const char* title, bool (*chosen)(Standing))
+{
+    bool first = true;
+    for (int f = 0; f < count; ++f) {
+        if (!chosen(set.standing[f]))
+            continue;
+        std::printf("%s%s%s", first ? title : ", ", set.paths[f], standingNote(set.standing[f]));
+        first = false;
+    }
+    if (!first)
+        std::printf("\n");
+}
+
+void textSet(int count)
+{
+    std::printf("\nset of %d files\n", count);
+    for (int d = 0; d < diskCount; ++d) {
+        std::printf("  ");
+        textKind(d);
+        const int held = set.holderCount[d];
+        if (held == 0)
+            std::printf("  missing");
+        for (int h = 0; h < held && h < holdersShown; ++h)
+            std::printf("%s%s image %d", h == 0 ? "  " : ", ", set.paths[set.holders[d][h].file],
+                        set.holders[d][h].image);
+        if (held > holdersShown)
+            std::printf(", and %d more", held - holdersShown);
+        if (held == 2)
+            std::printf(": held twice");
+        else if (held > 2)
+            std::printf(": held %d times", held);
+        std::printf("\n");
+    }
+    textFiles(count, "  no disk of this title: ", holdsNone);
+    textFiles(count, "  not read: ", [](Standing standing) { return standing == Standing::notOpened; });
+
+    int lacking = 0;
+    int doubled = 0;
+    for (int d = 0; d < diskCount; ++d) {
+        lacking += set.holderCount[d] == 0 ? 1 : 0;
+        doubled += set.holderCount[d] > 1 ? 1 : 0;
+    }
+    const bool lacks = lacking > 0;
+    const bool twice = doubled > 0;
+    // "the set lacks disk C; holds disks B, D more than once"
+    bool first = true;
+    for (int d = 0; d < diskCount; ++d)
+        if (set.holderCount[d] == 0) {
+            std::printf("%s%c", first ? (lacking == 1 ? "the set lacks disk " : "the set lacks disks ") : ", ", 'A' + d);
+            first = false;
+        }
+    first = true;
+    for (int d = 0; d < diskCount; ++d)
+        if (set.holderCount[d] > 1) {
+            std::printf("%s%s%c", first ? (lacks ? "; holds " : "the set holds ") : ", ",
+                        first ? (doubled == 1 ? "disk " : "disks ") : "", 'A' + d);
+            first = false;
+        }
+    std::printf(twice ? " more than once\n" : lacks ? "\n" : "the set holds every disk of the title, each once\n");
+}
+
+void jsonFiles(int count, const char* name, bool (*chosen)(Standing))
+{
+    std::printf(", \"%s\": [", name);
+    bool first = true;
+    for (int f = 0; f < count; ++f) {
+        if (!chosen(set.standing[f]))
+            continue;
+        std::printf("%s", first ? "" : ", ");
+        jsonString(set.paths[f]);
+        first = false;
+    }
+    std::printf("]");
+}
+
+void jsonSet(int count)
+{
+    std::printf("],\n  \"set\": {\"disks\": [");
+    for (int d = 0; d < diskCount; ++d) {
+        const int held = set.holderCount[d];
+        std::printf("%s\n    {\"letter\": \"%c\", \"kind\": \"%s\", \"diskNumber\": %d, \"heldCount\": %d, \"heldBy\": [",
+                    d == 0 ? "" : ",", 'A' + d, d == 0 ? "system" : "data", d, held);
+        for (int h = 0; h < held && h < holdersShown; ++h) {
+            std::printf("%s{\"file\": ", h == 0 ? "" : ", ");
+            jsonString(set.paths[set.holders[d][h].file]);
+            std::printf(", \"image\": %d}", set.holders[d][h].image);
+        }
+        std::printf("]}");
+    }
+    std::printf("],\n   \"lacks\": [");
+    bool first = true;
+    for (int d = 0; d < diskCount; ++d)
+        if (set.holderCount[d] == 0) {
+            std::printf("%s\"%c\"", first ? "" : ", ", 'A' + d);
+            first = false;
+        }
+    std::printf("], \"heldMoreThanOnce\": [");
+    first = true;
+    for (int d = 0; d < diskCount; ++d)
+        if (set.holderCount[d] > 1) {
+            std::printf("%s\"%c\"", first ? "" : ", ", 'A' + d);
+            first = false;
+        }
+    std::printf("]");
+    jsonFiles(count, "noTitleDisk", holdsNone);
+    jsonFiles(count, "notRead", [](Standing standing) { return standing == Standing::notOpened; });
+    std::printf("}");
+}
+
+// One file's report; what it holds goes into the set.
+int reportOne(int f, const ReportOptions& options, bool several)
+{
+    const char* path = set.paths[f];
+    // Every file has an object in the JSON array; the text has a blank line
+    // between the reports.
+    if (several && options.json)
+        std::printf("%s\n", f == 0 ? "" : ",");
+    // The reader opens the file itself (diskimage/ stands below the file
+    // layer), through a stream the layer opens with the system's own form of
+    // the name; the layer gives the system's words for why it could not.
+    D88File disk;
+    const bool opened = disk.openStream(fileio::openStream(path, "rb"));
+    if (opened && several && !options.json && f > 0)
+        std::printf("\n");
+    if (!opened) {
+        const int error = errno;
+        set.standing[f] = Standing::notOpened;
+        if (several && options.json) {
+            std::printf("{\"file\": ");
+            jsonString(path);
+            std::printf(", \"opened\": false, \"status\": 1}");
+        }
+        std::fflush(stdout);
+        std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, fileio::systemReason(error));
+        return 1;
+    }
+    const int status = reportFile(disk, path, options, verdict);
+    set.standing[f] = verdict.notD88File           ? Standing::notD88File
+                      : verdict.imageCount == 0     ? Standing::noImage
+                      : verdict.holdsNoTitleDisk()  ? Standing::noTitleDisk
+                                                    : Standing::titleDisks;
+    for (int h = 0; h < verdict.heldCount; ++h) {
+        const int d = verdict.held[h].kind.number;
+        if (set.holderCount[d] < holdersShown)
+            set.holders[d][set.holderCount[d]] = {f, verdict.held[h].image};
+        ++set.holderCount[d];
+    }
+    return status;
+}
+
+}  // namespace
+
+int reportFiles(const char* const* paths, int count, const ReportOptions& options)
+{
+    set = SetHoldings();
+    set.paths = paths;
+    const bool several = count > 1;
+    if (several && options.json)
+        std::printf("{\"files\": [");
+    int status = 0;
+    for (int f = 0; f < count; ++f)
+        status = worse(status, reportOne(f, options, several));
+    if (several && options.json) {
+        jsonSet(count);
+        std::printf(",\n  \"status\": %d}", status);
+    } else if (several) {
+        textSet(count);
+    }
+    if (options.json && !(count == 1 && set.standing[0] == Standing::notOpened))
+        std::printf("\n");
+    return status;
+}
+
+}  // namespace info

@@ -3,6 +3,7 @@
 #include "ConsoleTexts.h"
 #include "D88File.h"
 #include "DiskStep.h"
+#include "ExitStatus.h"
 #include "Folders.h"
 #include "Streams.h"
 #include "TerminalText.h"
@@ -27,7 +28,7 @@ int extractEach(D88File& disk, const char* path)
         bool listsFiles = false;
         const DiskResult result = extractDisk(disk, i, listsFiles);
         if (result == DiskResult::tableFailed)
-            return 1;
+            return cli::failure;
         allExtracted &= result == DiskResult::done;
         anyListed |= listsFiles;
     }
@@ -36,10 +37,10 @@ int extractEach(D88File& disk, const char* path)
     // holds none of the title's disks, whatever was recognised on the way.
     if (!anyListed) {
         std::fflush(stdout);
-        std::fprintf(stderr, texts::noTitleDisk, path);
-        return 1;
+        fileio::printShiftJis(stderr, texts::noTitleDisk, path);
+        return cli::failure;
     }
-    return allExtracted ? 0 : 1;
+    return allExtracted ? cli::success : cli::failure;
 }
 
 int runOver(D88File& disk, int argc, const char* const* argv)
@@ -47,12 +48,12 @@ int runOver(D88File& disk, int argc, const char* const* argv)
     if (argc < 2 || argv[1] == nullptr) {
         const char* program = argc >= 1 && argv[0] != nullptr ? argv[0] : defaultProgramName;
         fileio::printShiftJis(stderr, texts::usage, program);
-        return 1;
+        return cli::failure;
     }
     const bool folderMode = !(argc >= 3 && argv[2] != nullptr && std::strcmp(argv[2], "-d") == 0);
     if (!disk.openStream(fileio::openStream(argv[1], "rb"))) {
         fileio::putShiftJis(texts::openFailed, stderr);
-        return 1;
+        return cli::failure;
     }
     return extractImages(disk, folderMode, argv[1]);
 }

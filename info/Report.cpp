@@ -2,6 +2,7 @@
 
 #include "D88File.h"
 #include "Digits.h"
+#include "ExitStatus.h"
 #include "NotD88.h"
 
 #include <cinttypes>
@@ -283,7 +284,7 @@ int reportFile(D88File& disk, const char* path, const ReportOptions& options, Fi
 
     // No image at all is no D88 file: an error, though the document is
     // still written, so that a script (or the page) can tell why.
-    const int status = images == 0 ? 1 : damaged == 0 ? 0 : 2;
+    const int status = images == 0 ? cli::failure : damaged == 0 ? cli::success : cli::damaged;
     if (options.json) {
         std::printf("],\n  \"damagedImages\": %d, \"extractorStopsAt\": ", damaged);
         if (stoppedAt < 0)

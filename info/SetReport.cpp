@@ -1,6 +1,7 @@
 #include "SetReport.h"
 
 #include "D88File.h"
+#include "ExitStatus.h"
 #include "Streams.h"
 #include "SystemReason.h"
 
@@ -34,7 +35,7 @@ FileVerdict verdict;
 
 int worse(int a, int b)
 {
-    const auto rank = [](int status) { return status == 1 ? 2 : status == 2 ? 1 : 0; };
+    const auto rank = [](int status) { return status == cli::failure ? 2 : status == cli::damaged ? 1 : 0; };
     return rank(a) >= rank(b) ? a : b;
 }
 
@@ -200,7 +201,7 @@ int reportOne(int f, const ReportOptions& options, bool several)
         }
         std::fflush(stdout);
         std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, fileio::systemReason(error));
-        return 1;
+        return cli::failure;
     }
     const int status = reportFile(disk, path, options, verdict);
     set.standing[f] = verdict.notD88File           ? Standing::notD88File
@@ -225,7 +226,7 @@ int reportFiles(const char* const* paths, int count, const ReportOptions& option
     const bool several = count > 1;
     if (several && options.json)
         std::printf("{\"files\": [");
-    int status = 0;
+    int status = cli::success;
     for (int f = 0; f < count; ++f)
         status = worse(status, reportOne(f, options, several));
     if (several && options.json) {

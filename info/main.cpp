@@ -8,7 +8,6 @@
 #include "SystemReason.h"
 
 #include <cstdio>
-#include <csignal>
 
 namespace {
 
@@ -40,11 +39,6 @@ bool takePath(void* operands, const char* argument)
 
 int programMain(int argc, char** argv)
 {
-#ifdef SIGXFSZ
-    // Under a file size limit (ulimit -f) a write then fails, as on a full
-    // disk, and is reported, instead of ending the program mid-file.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
     info::ReportOptions options;
     cli::Mistake mistake;
     cli::Request request = cli::readArguments(argc, argv, {}, {{"--tracks", &options.tracks}, {"--json", &options.json}},

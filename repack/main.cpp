@@ -3,14 +3,7 @@
 #include "ProgramEntry.h"
 #include "RepackRun.h"
 
-#include <csignal>
-
 int programMain(int argc, char** argv)
 {
-#ifdef SIGXFSZ
-    // Under a file size limit (ulimit -f) a write then fails, as on a full
-    // disk, and is reported, instead of ending the program mid-file.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
     return runRepack(argc, argv);
 }

@@ -14,6 +14,13 @@ namespace cli {
 Request readArguments(int argc, const char* const* argv, std::initializer_list<Valued> valued,
                       std::initializer_list<Flag> flags, TakeOperand take, void* operands)
 {
+    return readArguments(argc, argv, valued, {}, flags, take, operands);
+}
+
+Request readArguments(int argc, const char* const* argv, std::initializer_list<Valued> valued,
+                      std::initializer_list<Repeated> repeated, std::initializer_list<Flag> flags, TakeOperand take,
+                      void* operands)
+{
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0)
@@ -24,6 +31,12 @@ Request readArguments(int argc, const char* const* argv, std::initializer_list<V
         for (const Valued& option : valued)
             if (!known && std::strcmp(arg, option.name) == 0 && i + 1 < argc && *option.value == nullptr) {
                 *option.value = argv[++i];
+                known = true;
+            }
+        for (const Repeated& option : repeated)
+            if (!known && std::strcmp(arg, option.name) == 0 && i + 1 < argc) {
+                if (!option.take(option.values, argv[++i]))
+                    return Request::wrong;
                 known = true;
             }
         for (const Flag& flag : flags)

@@ -389,6 +389,10 @@ TEST_F(PatchTest, BadCommandLinesPrintUsage)
         {"show"},
         {"show", "patch", "--force"},
         {"show", "patch", "-x"},
+        {"show", "patch", "--release", "1"},
+        {"apply", "patch", dumps[1], "-o", "out", "--author", "A"},
+        {"make", "set.d88", "FILES", "-o", "p2", "--json"},
+        {"make", "set.d88", "FILES", "-o", "p2", "--notes"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -426,6 +430,92 @@ TEST_F(PatchTest, TitleIsStoredAsUtf8)
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(contentAt("patch")["title"], title);
     EXPECT_EQ(patch({"show", "patch"}).out.rfind("title: " + title + "\n", 0), 0u);
+}
+
+// The release, the authors and the notes are stored, and show prints them
+// first; show --json prints the whole patch, each delta as its size.
+TEST_F(PatchTest, TextsAreStoredAndShownFirst)
+{
+    d88::writeFile((dir / "readme.txt").string(), Bytes{'L', 'i', 'n', 'e', ' ', '1', '\r', '\n', '\n', 'E', 'n', 'd'});
+    makePatch({"--title", "T", "--release", "1.0", "--author", "Ann", "--author", "Bob", "--notes", "readme.txt"});
+    const nlohmann::ordered_json content = contentAt("patch");
+    EXPECT_EQ(withoutDeltas(content), expectedContent({"T", "1.0", {"Ann", "Bob"}, "Line 1\r\n\nEnd"}, false, original,
+                                                      changed));
+    RunResult result = patch({"show", "patch"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind(console("title: T\nrelease: 1.0\nauthors: Ann, Bob\nnotes:\n  Line 1\n\n  End\n"
+                                       "grow: no\nneeds disks A, B, C\n"),
+                               0),
+              0u)
+        << result.out;
+
+    result = patch({"show", "patch", "--json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    nlohmann::ordered_json expected = withoutDeltas(content);
+    for (size_t i = 0; i < expected["files"].size(); ++i)
+        expected["files"][i]["delta"] = content["files"][i]["delta"].get_binary().size();
+    nlohmann::ordered_json shown = {{"format", "d88patch"}, {"version", 2}};
+    for (const auto& item : expected.items())
+        shown[item.key()] = item.value();
+    EXPECT_EQ(result.out, shown.dump(2) + "\n");
+}
+
+// Texts that apply would refuse are refused by make as command-line
+// errors, with the same figures, before anything is written.
+TEST_F(PatchTest, TextsBeyondTheLimitsAreCommandLineErrors)
+{
+    d88::writeFile((dir / "latin1.txt").string(), Bytes{'c', 'a', 'f', 0xE9});
+    d88::writeFile((dir / "long.txt").string(), Bytes(65537, 'x'));
+    d88::writeFile((dir / "full.txt").string(), Bytes(65536, 'x'));
+    std::vector<std::string> manyAuthors;
+    for (int i = 0; i < 65; ++i)
+        manyAuthors.insert(manyAuthors.end(), {"--author", "A"});
+    const struct {
+        std::vector<std::string> options;
+        std::string err;
+    } cases[] = {
+        {{"--notes", "latin1.txt"}, "d88patch: the notes are not UTF-8 text\n"},
+        {{"--notes", "long.txt"}, "d88patch: the notes are longer than 65,536 bytes\n"},
+        {{"--release", std::string(1025, 'r')}, "d88patch: the release is longer than 1,024 bytes\n"},
+        {{"--author", std::string(1025, 'a')}, "d88patch: an author is longer than 1,024 bytes\n"},
+        {manyAuthors, "d88patch: more than 64 authors\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        std::vector<std::string> args = {"make", "set.d88", "FILES", "-o", "patch"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult result = patch(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, console(c.err));
+        EXPECT_FALSE(fs::exists(dir / "patch"));
+    }
+    const RunResult missing = patch({"make", "set.d88", "FILES", "-o", "patch", "--notes", "none.txt"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(isLineWithReason(missing.err, "d88patch: cannot read none.txt"));
+    // At the limits, a patch is made, and apply reads it.
+    makePatch({"--notes", "full.txt", "--release", std::string(1024, 'r')});
+    EXPECT_EQ(patch({"show", "patch"}).status, 0);
+}
+
+// A version-1 patch folder, as an earlier d88patch made it, still shows and
+// applies.
+TEST_F(PatchTest, VersionOneFolderStillApplies)
+{
+    writeFolderPatch();
+    RunResult result = patch({"show", "patch"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind(console("title: (none)\n" + std::string(noTexts) + "grow: no\nneeds disks A, B, C\n"), 0),
+              0u)
+        << result.out;
+    std::vector<std::string> args = {"apply", "patch"};
+    args.insert(args.end(), dumps.begin(), dumps.end());
+    args.insert(args.end(), {"-o", "out"});
+    result = patch(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88", dumps[3], dumps[4]}), edited);
+    EXPECT_EQ(patch({"show", "patch", "--json"}).out.find("\"version\": 1,"), 28u);
 }
 
 // A patch is known by its bytes: a version-1 patch.zip must be unzipped

@@ -515,7 +515,7 @@ TEST_F(PatchTest, VersionOneFolderStillApplies)
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88", dumps[3], dumps[4]}), edited);
-    EXPECT_EQ(patch({"show", "patch", "--json"}).out.find("\"version\": 1,"), 28u);
+    EXPECT_EQ(nlohmann::json::parse(patch({"show", "patch", "--json"}).out).value("version", 0), 1);
 }
 
 // A patch is known by its bytes: a version-1 patch.zip must be unzipped

@@ -457,7 +457,7 @@ TEST_F(PatchTest, TextsAreStoredAndShownFirst)
     nlohmann::ordered_json shown = {{"format", "d88patch"}, {"version", 2}};
     for (const auto& item : expected.items())
         shown[item.key()] = item.value();
-    EXPECT_EQ(result.out, shown.dump(2) + "\n");
+    EXPECT_EQ(result.out, console(shown.dump(2) + "\n"));
 }
 
 // Texts that apply would refuse are refused by make as command-line

@@ -235,6 +235,35 @@ INSTANTIATE_TEST_SUITE_P(Damaged, DamagedPatchFileTest, ::testing::ValuesIn(dama
                              return testing_support::testName(param.param.what);
                          });
 
+// apply reads what xdelta3 -e -S none writes: its application header
+// skipped, its Adler-32 checksum checked.
+TEST_F(PatchFixture, DeltasXdelta3WritesApply)
+{
+    if (std::string(XDELTA3_PROGRAM).empty())
+        GTEST_SKIP() << "xdelta3 is not installed";
+    makePatch();
+    Parts parts = partsOf(d88::readFile((dir / "patch").string()));
+    for (Json& entry : parts.content["files"]) {
+        const std::string name = entry["name"];
+        d88::writeFile((dir / "x.original").string(), original[name]);
+        d88::writeFile((dir / "x.patched").string(), changed[name]);
+        const RunResult made = testing_support::runProcess(
+            {XDELTA3_PROGRAM, "-e", "-f", "-S", "none", "-s", "x.original", "x.patched", "x.delta"}, dir.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        entry["delta"] = Json::binary(d88::readFile((dir / "x.delta").string()));
+    }
+    for (const char* name : {"x.original", "x.patched", "x.delta"})
+        fs::remove(dir / name);
+    d88::writeFile((dir / "theirs").string(), fileOf(parts));
+    std::vector<std::string> args = {"apply", "patch", dumps[0], dumps[1], dumps[2], "-o", "ours"};
+    ASSERT_EQ(patch(args).status, 0);
+    args[1] = "theirs";
+    args[6] = "out";
+    const RunResult result = patch(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(tree("out"), tree("ours"));
+}
+
 }  // namespace
 
 }  // namespace patch_testing

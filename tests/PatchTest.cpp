@@ -4,7 +4,7 @@
 #include "PatchFixture.h"
 #include "Sha256.h"
 #include "TitleDisk.h"
-#include "VcdiffPairs.h"
+#include "VcdiffLiterals.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "Integers.h"
 #include "TestSupport.h"
 #include "Vcdiff.h"
+#include "VcdiffLiterals.h"
 #include "VcdiffPairs.h"
 
 #include <gtest/gtest.h>

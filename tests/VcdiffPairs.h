@@ -7,8 +7,6 @@
 
 #include "Vcdiff.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -27,10 +25,6 @@ struct Pair {
 vcdiff::Bytes textLike(std::uint32_t seed, std::size_t size);
 
 std::vector<Pair> realisticPairs();
-
-// Whether any 32 bytes in a row of the literal bytes of delta (one window)
-// are somewhere in the original.
-::testing::AssertionResult addsNoRunOfTheOriginal(const vcdiff::Bytes& delta, const vcdiff::Bytes& original);
 
 // A failing test names the pair, not its bytes.
 inline void PrintTo(const Pair& pair, std::ostream* out) { *out << pair.name; }

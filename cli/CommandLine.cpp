@@ -50,6 +50,13 @@ void say(const Mistake& mistake, const char* program)
 Request readArguments(int argc, const char* const* argv, std::initializer_list<Valued> valued,
                       std::initializer_list<Flag> flags, TakeOperand take, void* operands, Mistake& mistake)
 {
+    return readArguments(argc, argv, valued, {}, flags, take, operands, mistake);
+}
+
+Request readArguments(int argc, const char* const* argv, std::initializer_list<Valued> valued,
+                      std::initializer_list<Repeated> repeated, std::initializer_list<Flag> flags, TakeOperand take,
+                      void* operands, Mistake& mistake)
+{
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0)
@@ -62,6 +69,12 @@ Request readArguments(int argc, const char* const* argv, std::initializer_list<V
                 return Request::wrong;
             }
             *option->value = argv[++i];
+        } else if (const Repeated* again = named(repeated, arg)) {
+            if (i + 1 >= argc) {
+                mistake = {Mistake::missingValue, arg, nullptr};
+                return Request::wrong;
+            }
+            again->take(again->values, argv[++i]);
         } else if (const Flag* flag = named(flags, arg)) {
             *flag->given = true;
         } else if (arg[0] == '-') {

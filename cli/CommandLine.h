@@ -42,6 +42,14 @@ struct Mistake {
 // Takes an argument that is no option; false when it is one too many.
 using TakeOperand = bool (*)(void* operands, const char* argument);
 
+// A valued option that may be given again and again ("--author NAME"):
+// each value goes to take, in the order given.
+struct Repeated {
+    const char* name;
+    void (*take)(void* values, const char* value);
+    void* values;
+};
+
 // Reads argv[1..]: help or version where they stand, wrong at the first
 // argument that fits nothing (another one starting with "-", an operand too
 // many, a valued option without its value or given twice), said in mistake;
@@ -49,6 +57,9 @@ using TakeOperand = bool (*)(void* operands, const char* argument);
 // and to say in mistake.
 Request readArguments(int argc, const char* const* argv, std::initializer_list<Valued> valued,
                       std::initializer_list<Flag> flags, TakeOperand take, void* operands, Mistake& mistake);
+Request readArguments(int argc, const char* const* argv, std::initializer_list<Valued> valued,
+                      std::initializer_list<Repeated> repeated, std::initializer_list<Flag> flags, TakeOperand take,
+                      void* operands, Mistake& mistake);
 
 // Answers help, version or a wrong command line: the usage on standard
 // output, the program's name and version, or the mistake after the

@@ -1,5 +1,8 @@
 #include "Apply.h"
 
+#include "Deltas.h"
+
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -71,6 +74,24 @@ void checkUnchanged(const Patch& patch, const TitleSet& set, ApplyOutcome& outco
     }
 }
 
+// The patched bytes of each file the dump holds as the original, by name;
+// the first damage stops it.
+repack::HandedFiles rebuilt(const Patch& patch, const TitleSet& set, const std::map<std::string, size_t>& holder,
+                            ApplyOutcome& outcome)
+{
+    repack::HandedFiles files;
+    for (const ChangedFile& file : patch.files) {
+        if (std::find(outcome.toPatch.begin(), outcome.toPatch.end(), file.name) == outcome.toPatch.end())
+            continue;
+        outcome.damage = rebuild(file, bytesIn(set.folders[holder.at(file.name)], file.name), files[file.name]);
+        if (outcome.damage.kind != PatchDamage::none) {
+            outcome.damage.version = patch.version;
+            break;
+        }
+    }
+    return files;
+}
+
 std::vector<size_t> sameFileNames(const std::vector<D88Input>& dumps)
 {
     for (size_t i = 0; i < dumps.size(); ++i)
@@ -107,6 +128,11 @@ ApplyOutcome applyPatch(const Patch& patch, const std::vector<D88Input>& dumps)
         outcome.status = repack::Status::refused;
         return outcome;
     }
+    const repack::HandedFiles files = rebuilt(patch, set, holder, outcome);
+    if (outcome.damage.kind != PatchDamage::none) {
+        outcome.status = repack::Status::refused;
+        return outcome;
+    }
     checkUnchanged(patch, set, outcome);
     if (outcome.toPatch.empty())
         return outcome;
@@ -114,9 +140,9 @@ ApplyOutcome applyPatch(const Patch& patch, const std::vector<D88Input>& dumps)
     bool refused = false;
     for (size_t i = 0; i < dumps.size(); ++i) {
         repack::HandedFiles handed;
-        for (const ChangedFile& file : patch.files)
-            if (holder.at(file.name) == i)
-                handed[file.name] = file.bytes;
+        for (const auto& [name, bytes] : files)
+            if (holder.at(name) == i)
+                handed[name] = bytes;
         if (handed.empty()) {
             outcome.dumps.push_back({i, false, {}});
             continue;

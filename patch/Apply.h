@@ -6,6 +6,7 @@
 #define D88EXTRACT_PATCH_APPLY_H
 
 #include "Carriers.h"
+#include "CheckPatch.h"
 #include "Patch.h"
 #include "RepackCall.h"
 #include "Repack.h"
@@ -48,6 +49,7 @@ struct ApplyOutcome {
     std::vector<repack::SeveralCarriers> severalCarriers;  // and of disks several hold, by letter
     std::vector<DifferentFile> different;
     std::vector<std::string> patched, toPatch;    // the changed files the dump holds patched, and original
+    PatchDamage damage;                           // a delta that does not give the patched file from the dump's original
 
     // The verdicts about the dump.
     std::set<char> notChecked;                    // disks of unchanged files that no dump holds

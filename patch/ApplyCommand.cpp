@@ -1,4 +1,4 @@
-// d88patch apply and show: the patch folder read and checked, the DUMPs
+// d88patch apply and show: the patch read and checked, the DUMPs
 // patched in memory (Apply.h) and written into OUTFOLDER; or what the patch
 // changes, shown (Show.h).
 #include "Commands.h"
@@ -108,7 +108,11 @@ int showCommand(const Arguments& args)
     const int checked = readPatch(args.operands.front(), patch);
     if (checked != cli::success)
         return checked;
-    std::fputs(cli::forConsole(showText(showPatch(patch))).c_str(), stdout);
+    // JSON is for scripts: UTF-8 on every platform.
+    if (args.json)
+        std::fputs(showJson(patch).c_str(), stdout);
+    else
+        std::fputs(cli::forConsole(showText(showPatch(patch))).c_str(), stdout);
     return cli::success;
 }
 

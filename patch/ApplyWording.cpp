@@ -84,6 +84,8 @@ std::string applyErrText(const ApplyOutcome& outcome, const std::vector<D88Input
                " have the same file name, which their patched copies would both take\n" + nothingWritten;
     if (outcome.setProblem.contents != repack::Contents::titleDisks)
         return setProblemText(outcome.setProblem, dumps);
+    if (outcome.damage.kind != PatchDamage::none)
+        return damageText(outcome.damage) + nothingWritten;
     if (outcome.status != repack::Status::written && outcome.dumps.empty())
         return prefixedLines(standingLines(outcome, dumps)) + nothingWritten;
     // The warning stays with the repacks' refusals: files that differ may be

@@ -1,6 +1,8 @@
 #include "CheckPatch.h"
 
+#include "Deltas.h"
 #include "HandedFiles.h"
+#include "PatchFile.h"
 
 #include <algorithm>
 #include <set>
@@ -68,7 +70,53 @@ PatchDamage checkFiles(const PatchContents& contents, Patch& patch)
     return damageOf(PatchDamage::none);
 }
 
+PatchDamage checkDeltas(const Patch& patch)
+{
+    for (const ChangedFile& file : patch.files) {
+        const PatchDamage damage = checkDelta(file);
+        if (damage.kind != PatchDamage::none)
+            return damage;
+    }
+    return noDamage();
+}
+
+PatchCheck checked(PatchCheck check)
+{
+    if (check.damage.kind != PatchDamage::none) {
+        check.status = repack::Status::refused;
+        check.patch = Patch();
+    }
+    return check;
+}
+
 }  // namespace
+
+PatchDamage noDamage()
+{
+    return damageOf(PatchDamage::none);
+}
+
+PatchCheck checkPatchFile(const Bytes& file)
+{
+    PatchCheck check{repack::Status::written, {}, {}};
+    if (fromPatchFile(file, check.patch, check.damage)) {
+        sortByName(check.patch.files);
+        sortByName(check.patch.unchanged);
+        check.damage = checkNames(check.patch);
+        if (check.damage.kind == PatchDamage::none)
+            check.damage = checkDeltas(check.patch);
+    }
+    check.damage.version = 2;
+    return checked(std::move(check));
+}
+
+PatchCheck patchTooLarge(uint64_t size)
+{
+    PatchCheck check{repack::Status::written, {}, damageOf(PatchDamage::tooLarge)};
+    check.damage.found.size = size;
+    check.damage.version = 2;
+    return checked(std::move(check));
+}
 
 PatchCheck checkPatch(const PatchContents& contents)
 {
@@ -85,11 +133,7 @@ PatchCheck checkPatch(const PatchContents& contents)
         if (check.damage.kind == PatchDamage::none)
             check.damage = checkFiles(contents, check.patch);
     }
-    if (check.damage.kind != PatchDamage::none) {
-        check.status = repack::Status::refused;
-        check.patch = Patch();
-    }
-    return check;
+    return checked(std::move(check));
 }
 
 }  // namespace patch

@@ -4,9 +4,11 @@
 #include "FsPath.h"
 #include "Inputs.h"
 #include "OutcomeExit.h"
+#include "Limits.h"
 #include "PatchFolder.h"
 #include "PatchWording.h"
 #include "Paths.h"
+#include "ReadFile.h"
 #include "StandardOutput.h"
 
 #include <cstdio>
@@ -32,21 +34,45 @@ bool readD88Files(const std::vector<std::string>& paths, std::vector<D88Input>& 
     return true;
 }
 
+namespace {
+
+// A patch file, read only when it is no larger than a patch can be; a
+// larger one is checked by its size alone.
+bool readPatchFile(const std::string& path, PatchCheck& check)
+{
+    Bytes bytes;
+    uint64_t size = 0;
+    std::string reason;
+    switch (fileio::readWholeFile(path.c_str(), largestPatchFile, bytes, size, reason)) {
+    case fileio::ReadResult::whole:
+        check = checkPatchFile(bytes);
+        return true;
+    case fileio::ReadResult::tooLarge:
+        check = patchTooLarge(size);
+        return true;
+    case fileio::ReadResult::failed:
+        break;
+    }
+    tool.complain("cannot read " + path + ": " + reason);
+    return false;
+}
+
+}  // namespace
+
 int readPatch(const std::string& path, Patch& patch)
 {
     std::error_code error;
     const fs::file_type kind = fs::status(fileio::fsPath(path), error).type();
-    if (kind == fs::file_type::regular)
-        return tool.complain(path + " is a file, not a patch folder; a shared patch.zip holds the folder patch/: "
-                                    "unzip it first");
-    if (kind != fs::file_type::directory)
-        return tool.complain("cannot read the folder " + path + ": " +
-                             (error ? error.message() : std::string("it is not a folder")));
-    PatchContents contents;
-    std::string problem;
-    if (!readPatchFolder(path, contents, problem))
-        return tool.complain(problem);
-    PatchCheck check = checkPatch(contents);
+    PatchCheck check;
+    if (kind == fs::file_type::directory) {
+        PatchContents contents;
+        std::string problem;
+        if (!readPatchFolder(path, contents, problem))
+            return tool.complain(problem);
+        check = checkPatch(contents);
+    } else if (!readPatchFile(path, check)) {
+        return cli::failure;
+    }
     std::fputs(checkText(check).c_str(), stderr);
     patch = std::move(check.patch);
     return cli::exitOf(check.status);

@@ -20,9 +20,13 @@ struct Arguments {
     std::vector<std::string> operands;  // the arguments that are neither options nor their values
     const char* out = nullptr;
     const char* title = nullptr;
+    const char* release = nullptr;
+    std::vector<const char*> authors;
+    const char* notes = nullptr;  // the file's path
     bool grow = false;
     bool force = false;
     bool dryRun = false;
+    bool json = false;
 };
 
 int makeCommand(const Arguments& args);
@@ -32,8 +36,8 @@ int showCommand(const Arguments& args);
 // The D88 files at paths, read whole; false, said, when one cannot be.
 bool readD88Files(const std::vector<std::string>& paths, std::vector<D88Input>& inputs);
 
-// The patch folder at path, checked, as apply and show take it; exit
-// status success when it is sound.
+// The patch at path, a patch file or a version-1 folder, checked, as apply
+// and show take it; exit status success when it is sound.
 int readPatch(const std::string& path, Patch& patch);
 
 // What a command's library call said: out on standard output, flushed

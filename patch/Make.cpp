@@ -1,7 +1,10 @@
 #include "Make.h"
 
 #include "Changed.h"
+#include "Deltas.h"
 #include "HandedFiles.h"
+#include "Limits.h"
+#include "PatchFile.h"
 
 #include <map>
 #include <set>
@@ -49,17 +52,34 @@ bool refused(const MakeOutcome& outcome)
 Patch patchOf(const TitleSet& set, const repack::HandedFiles& edited, const Names& changed, const MakeOptions& options)
 {
     Patch patch;
-    patch.title = options.title;
+    patch.title = options.texts.title;
+    patch.release = options.texts.release;
+    patch.authors = options.texts.authors;
+    patch.notes = options.texts.notes;
     patch.grow = options.grow;
     for (const std::string& name : changed) {
+        const Bytes& original = bytesIn(set.folder, name);
         const Bytes& bytes = edited.at(name);
-        patch.files.push_back({name, digestOf(bytesIn(set.folder, name)), digestOf(bytes), bytes});
+        patch.files.push_back({name, digestOf(original), digestOf(bytes), bytes, deltaOf(original, bytes)});
     }
     const std::set<std::string> changing(changed.begin(), changed.end());
     for (const auto& [name, bytes] : set.folder)
         if (changing.count(name) == 0)
             patch.unchanged.push_back({name, digestOf(bytes)});
     return patch;
+}
+
+// The name of the first file whose delta does not give its bytes back from
+// its original, as apply will decode it; "" when every one does.
+std::string badDelta(const TitleSet& set, const Patch& patch)
+{
+    for (const ChangedFile& file : patch.files) {
+        Bytes rebuiltBytes;
+        if (rebuild(file, bytesIn(set.folder, file.name), rebuiltBytes).kind != PatchDamage::none ||
+            rebuiltBytes != file.bytes)
+            return file.name;
+    }
+    return "";
 }
 
 }  // namespace
@@ -69,6 +89,11 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
 {
     MakeOutcome outcome;
     outcome.edited = edited.size();
+    outcome.textProblem = checkTexts(options.texts);
+    if (outcome.textProblem.kind != TextProblem::none) {
+        outcome.status = repack::Status::refused;
+        return outcome;
+    }
     TitleSet set;
     outcome.setProblem = readSet(originals, set);
     if (outcome.setProblem.contents != repack::Contents::titleDisks) {
@@ -103,6 +128,12 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
         return outcome;
     }
     outcome.patch = patchOf(set, edited, outcome.changed, options);
+    outcome.badDelta = badDelta(set, outcome.patch);
+    outcome.file = toPatchFile(outcome.patch);
+    // Files of at most a disk each and texts within their limits make no
+    // larger patch than apply reads.
+    if (!outcome.badDelta.empty() || outcome.file.size() > largestPatchFile)
+        outcome.status = repack::Status::internalError;
     return outcome;
 }
 

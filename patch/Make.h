@@ -9,6 +9,7 @@
 #include "Patch.h"
 #include "RepackCall.h"
 #include "Repack.h"
+#include "Texts.h"
 #include "TitleSet.h"
 
 #include <string>
@@ -18,7 +19,7 @@ namespace patch {
 
 struct MakeOptions {
     bool grow = false;
-    std::string title;            // UTF-8
+    Texts texts;                  // title, release, authors, notes: UTF-8
     std::string folder = "FILES";  // where the edited files came from, as the summary names it
     std::vector<std::string> ignored;  // other names found there
 };
@@ -33,7 +34,8 @@ struct DamagedDisk {
 };
 
 struct MakeOutcome {
-    repack::Status status = repack::Status::written;  // written: the patch is made (contentsOf gives what to write)
+    repack::Status status = repack::Status::written;  // written: the patch is made, file is what to write
+    TextProblem textProblem;                      // a text that is not UTF-8 or too long, checked first
     SetProblem setProblem;                        // an original that holds no image or no disk of the title
     std::vector<repack::Refusal> nameRefusals;    // ignored names in the wrong letter case
     std::vector<repack::NoCarrier> noCarrier;     // edited files of disks no original holds, by letter
@@ -43,7 +45,9 @@ struct MakeOutcome {
     std::vector<D88Repack> repacks;               // each original repacked, up to the first that is not written
     size_t edited = 0;                            // the edited files handed in
     std::vector<std::string> changed;             // those the patch changes
-    Patch patch;
+    std::string badDelta;                         // internal error: a file whose delta does not give it back
+    Patch patch;                                  // each changed file with its bytes and delta
+    Bytes file;                                   // the patch file (PatchFile.h), when written
 };
 
 // originals: the set as the translator has it; edited: the title-named files

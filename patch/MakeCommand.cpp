@@ -1,15 +1,17 @@
 // d88patch make: the ORIGINALs and the edited FOLDER read, the patch made
-// over them in memory (Make.h), and written as the folder PATCH.
+// over them in memory (Make.h), and written as the patch file PATCH.
 #include "Commands.h"
 
 #include "ConsoleText.h"
 #include "Inputs.h"
+#include "Limits.h"
 #include "Make.h"
 #include "OutcomeExit.h"
-#include "PatchFolder.h"
-#include "Paths.h"
-#include "SafeFolder.h"
+#include "Outputs.h"
+#include "PatchFile.h"
 #include "PatchWording.h"
+#include "ReadFile.h"
+#include "SafeWrite.h"
 #include "Wording.h"
 
 #include <cstdint>
@@ -19,8 +21,8 @@ namespace patch {
 
 namespace {
 
-// An existing PATCH is replaced only with --force, only if it is a patch,
-// and never when it is or holds FOLDER or an ORIGINAL.
+// An existing PATCH is replaced only with --force, and only if it is a
+// patch file.
 bool mayWritePatch(const std::string& target, const Arguments& args)
 {
     if (!exists(target))
@@ -29,55 +31,63 @@ bool mayWritePatch(const std::string& target, const Arguments& args)
         tool.complain(target + " exists (--force replaces it)");
         return false;
     }
-    if (!isPatchFolder(target)) {
-        tool.complain(target + " is not a patch folder (patch.json and FILES/, nothing else), so --force does not "
-                               "replace it");
-        return false;
-    }
-    std::vector<std::string> given = args.operands;
-    std::string found;
-    std::string problem;
-    if (holdsAny(target, given, found, problem)) {
-        tool.complain(target + " is or holds " + found + ", so --force does not replace it");
-        return false;
-    }
-    if (!problem.empty()) {
-        tool.complain(problem);
+    Bytes bytes;
+    uint64_t size = 0;
+    std::string reason;
+    if (isFolder(target) ||
+        fileio::readWholeFile(target.c_str(), largestPatchFile, bytes, size, reason) != fileio::ReadResult::whole ||
+        !isPatchFile(bytes)) {
+        tool.complain(target + " is not a d88patch file, so --force does not replace it");
         return false;
     }
     return true;
 }
 
-// Whether text is valid UTF-8 (no overlong forms, surrogates or code points
-// beyond U+10FFFF).
-bool isUtf8(const std::string& text)
+// An option's text as UTF-8, where it is valid text of the command line's
+// encoding; false, said, where not.
+bool optionText(const char* option, const char* argument, std::string& utf8)
 {
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                              : lead >= 0xF0 && lead <= 0xF4                  ? 4
-                                                                              : 0;
-        if (length == 0 || text.size() - i < length)
+    if (cli::argumentInUtf8(argument, utf8) && isUtf8(utf8))
+        return true;
+    tool.complain(std::string("the ") + option + " text is not valid text of the command line's encoding (UTF-8)");
+    return false;
+}
+
+// The texts of --title, --release, --author and --notes, within the
+// figures apply reads; false, said, where one is not.
+bool textsOf(const Arguments& args, Texts& texts)
+{
+    if ((args.title != nullptr && !optionText("--title", args.title, texts.title)) ||
+        (args.release != nullptr && !optionText("--release", args.release, texts.release)))
+        return false;
+    for (const char* author : args.authors) {
+        texts.authors.emplace_back();
+        if (!optionText("--author", author, texts.authors.back()))
             return false;
-        uint32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
+    }
+    TextProblem problem;
+    if (args.notes != nullptr) {
+        Bytes bytes;
+        uint64_t size = 0;
+        std::string reason;
+        switch (fileio::readWholeFile(args.notes, longestNotes, bytes, size, reason)) {
+        case fileio::ReadResult::whole:
+            texts.notes.assign(bytes.begin(), bytes.end());
+            break;
+        case fileio::ReadResult::tooLarge:
+            problem = {TextProblem::tooLong, TextProblem::notes, longestNotes};
+            break;
+        case fileio::ReadResult::failed:
+            tool.complain(std::string("cannot read ") + args.notes + ": " + reason);
+            return false;
         }
-        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += length;
     }
-    return true;
-}
-
-// The --title text as UTF-8, where it is valid text.
-bool titleFromArgument(const char* argument, std::string& utf8)
-{
-    return cli::argumentInUtf8(argument, utf8) && isUtf8(utf8);
+    if (problem.kind == TextProblem::none)
+        problem = checkTexts(texts);
+    if (problem.kind == TextProblem::none)
+        return true;
+    tool.complain(textProblemWords(problem));
+    return false;
 }
 
 }  // namespace
@@ -86,12 +96,12 @@ int makeCommand(const Arguments& args)
 {
     const std::string folder = args.operands.back();
     const std::vector<std::string> originalPaths(args.operands.begin(), args.operands.end() - 1);
-    const std::string target = fileio::withoutTrailingSeparators(args.out);
+    const std::string target = args.out;
     MakeOptions options;
     options.grow = args.grow;
     options.folder = folder;
-    if (args.title != nullptr && !titleFromArgument(args.title, options.title))
-        return tool.complain("the --title text is not valid text of the command line's encoding (UTF-8)");
+    if (!textsOf(args, options.texts))
+        return cli::failure;
     std::vector<D88Input> originals;
     if (!readD88Files(originalPaths, originals))
         return cli::failure;
@@ -100,9 +110,9 @@ int makeCommand(const Arguments& args)
     if (!mayWritePatch(target, args))
         return cli::failure;
     // Before anything is worked out: PATCH's folder takes the temporary
-    // folder that writing it needs.
+    // file that writing it needs.
     fileio::Failure failure;
-    if (!fileio::canCreateFolderBeside(target, failure))
+    if (!fileio::canCreateBeside(target, failure))
         return tool.complain(failure);
     repack::HandedFiles edited;
     std::string problem;
@@ -119,17 +129,7 @@ int makeCommand(const Arguments& args)
     print(makeOutText(outcome, options), makeErrText(outcome, options, originals));
     if (outcome.status != repack::Status::written)
         return cli::exitOf(outcome.status);
-    // What was said must have reached its reader before the patch is made.
-    if (!tool.standardOutputWritten())
-        return cli::failure;
-    std::string warning;
-    const bool done = writePatchFolder(contentsOf(outcome.patch), target, args.force, failure, warning);
-    if (!warning.empty())
-        tool.complain(warning);
-    if (!done)
-        return tool.complain(failure);
-    std::printf("wrote %s\n", args.out);
-    return tool.standardOutputWritten() ? cli::success : cli::failure;
+    return cli::writeOutputs(tool, {{outcome.file.data(), outcome.file.size(), target}}, args.force).status;
 }
 
 }  // namespace patch

@@ -74,6 +74,15 @@ std::string makeErrText(const MakeOutcome& outcome, const MakeOptions& options,
 {
     if (outcome.status == repack::Status::written)
         return "";
+    if (outcome.textProblem.kind != TextProblem::none)
+        return prefix + textProblemWords(outcome.textProblem) + "\n" + prefix + "nothing written\n";
+    if (!outcome.badDelta.empty())
+        return prefix + ("internal error: the delta made of " + outcome.badDelta +
+                         " does not give its bytes back; nothing written\n");
+    if (!outcome.file.empty())
+        return prefix + ("internal error: the patch would be " +
+                         repack::byteCount(static_cast<int64_t>(outcome.file.size())) +
+                         ", larger than apply reads; nothing written\n");
     if (outcome.setProblem.contents != repack::Contents::titleDisks)
         return setProblemText(outcome.setProblem, originals);
     return prefixedLines(refusalLines(outcome, options, originals)) + prefix + "nothing written\n";

@@ -1,7 +1,10 @@
 // A patch of the title's files: the files it changes, each with the size and
 // SHA-256 of the original it replaces and of its new bytes, and every other
 // file of the title it was made on, by which a dump tells whether it is that
-// title. Not tied to any one dump: it names files, not sectors.
+// title. Not tied to any one dump: it names files, not sectors. Shared as
+// one file (version 2, PatchFile.h), each changed file as a VCDIFF delta
+// from its original; a version-1 folder (patch.json and FILES/) with the
+// new bytes whole is still read.
 #ifndef D88EXTRACT_PATCH_PATCH_H
 #define D88EXTRACT_PATCH_PATCH_H
 
@@ -31,7 +34,8 @@ struct ChangedFile {
     std::string name;
     Digest original;  // of the file the patch replaces (0 bytes where d88extract writes none)
     Digest patched;
-    Bytes bytes;      // the new bytes
+    Bytes bytes;                 // the new bytes: a version-1 folder's, or what make was handed
+    std::optional<Bytes> delta;  // a patch file's: the VCDIFF delta from the original to them
 };
 
 struct UnchangedFile {
@@ -40,14 +44,21 @@ struct UnchangedFile {
 };
 
 struct Patch {
-    std::string title;  // UTF-8
+    int version = 2;       // 2: a patch file; 1: a patch folder
+    std::string title;     // UTF-8, as the texts below
+    std::string release;
+    std::vector<std::string> authors;
+    std::string notes;
     bool grow = false;  // repacked as d88repack --grow does
     std::vector<ChangedFile> files;        // in the byte order of their names
     std::vector<UnchangedFile> unchanged;  // likewise
 };
 
-// The folder a patch is shared as: patch.json, and the new bytes of each
-// changed file as FILES/NAME.
+// Both versions' format member.
+constexpr char formatName[] = "d88patch";
+
+// The folder a version-1 patch is shared as: patch.json, and the new bytes
+// of each changed file as FILES/NAME.
 constexpr char jsonName[] = "patch.json";
 constexpr char filesFolder[] = "FILES";
 
@@ -57,12 +68,6 @@ struct PatchContents {
     std::map<std::string, Bytes> files;  // the files in FILES/ by name, dot files left out
     std::vector<std::string> notFiles;   // other entries of FILES/ (folders, ...), dot files left out
 };
-
-// patch.json's text and the files of FILES/: exactly what a patch folder holds.
-PatchContents contentsOf(const Patch& patch);
-
-// patch.json's text (UTF-8 JSON, documented in d88patch(1)).
-std::string toJson(const Patch& patch);
 
 // Reads patch.json's text into patch, every member's type checked; false,
 // with what is wrong in damage, when it is not a patch of this format and

@@ -1,12 +1,10 @@
 #include "PatchFolder.h"
 
-#include "FileIdentity.h"
 #include "FsPath.h"
 #include "Inputs.h"
 #include "Paths.h"
 
 #include <filesystem>
-#include <set>
 
 namespace patch {
 
@@ -54,75 +52,6 @@ bool readPatchFolder(const std::string& folder, PatchContents& contents, std::st
         return false;
     }
     return true;
-}
-
-bool isPatchFolder(const std::string& folder)
-{
-    std::error_code error;
-    std::set<std::string> names;
-    fs::directory_iterator it(fileio::fsPath(folder), error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = fileio::utf8Of(it->path().filename());
-        std::error_code kindError;
-        const bool expected = (name == jsonName && it->is_regular_file(kindError)) ||
-                              (name == filesFolder && it->is_directory(kindError) && !it->is_symlink(kindError));
-        if (!expected)
-            return false;
-        names.insert(name);
-    }
-    return !error && names.size() == 2;
-}
-
-bool holdsAny(const std::string& folder, const std::vector<std::string>& paths, std::string& found,
-              std::string& problem)
-{
-    std::vector<fileio::FileIdentity> identities;
-    fileio::FileIdentity identity{};
-    if (fileio::fileIdentity(folder.c_str(), identity))
-        identities.push_back(identity);
-    const fs::path root = fileio::fsPath(folder);
-    std::error_code error;
-    fs::recursive_directory_iterator it(root, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        // Removing the folder removes a link, never what it points to.
-        std::error_code linkError;
-        if (it->is_symlink(linkError))
-            continue;
-        const std::string entry = inside(folder, it->path().lexically_relative(root).generic_u8string());
-        // An entry that cannot be looked at may be one of them.
-        if (!fileio::fileIdentity(entry.c_str(), identity)) {
-            problem = "cannot look at " + entry + ", so --force does not replace " + folder;
-            return false;
-        }
-        identities.push_back(identity);
-    }
-    if (error) {
-        problem = "cannot read the folder " + folder + ": " + error.message();
-        return false;
-    }
-    for (const std::string& path : paths) {
-        if (!fileio::fileIdentity(path.c_str(), identity))
-            continue;
-        for (const fileio::FileIdentity& held : identities)
-            if (held == identity) {
-                found = path;
-                return true;
-            }
-    }
-    return false;
-}
-
-bool writePatchFolder(const PatchContents& contents, const std::string& target, bool replace,
-                      fileio::Failure& failure, std::string& warning)
-{
-    // patch.json, then FILES/ and the files in it.
-    std::vector<fileio::FolderEntry> entries;
-    if (contents.json)
-        entries.push_back({jsonName, &*contents.json});
-    entries.push_back({filesFolder, nullptr});
-    for (const auto& [name, bytes] : contents.files)
-        entries.push_back({inside(filesFolder, name), &bytes});
-    return fileio::writeFolderSafely(entries, target, replace, failure, warning);
 }
 
 }  // namespace patch

@@ -15,19 +15,24 @@ namespace {
 using patch::Arguments;
 
 constexpr char usage[] =
-    "Usage: d88patch make ORIGINAL.d88... FOLDER -o PATCH [--grow] [--title TEXT] [--force]\n"
+    "Usage: d88patch make ORIGINAL.d88... FOLDER -o PATCH [--grow] [--title TEXT]\n"
+    "                [--release TEXT] [--author NAME]... [--notes FILE] [--force]\n"
     "       d88patch apply PATCH DUMP.d88... -o OUTFOLDER [--force] [--dry-run]\n"
-    "       d88patch show PATCH\n"
+    "       d88patch show PATCH [--json]\n"
     "       d88patch --help | --version\n"
-    "  make       write the folder PATCH: the files of FOLDER that differ from what\n"
-    "             d88extract writes from the ORIGINALs, with the SHA-256 of both\n"
+    "  make       write the patch file PATCH (NAME.d88patch): a delta of each file of\n"
+    "             FOLDER that differs from what d88extract writes from the ORIGINALs\n"
     "  apply      write each DUMP that the patch changes into OUTFOLDER, patched\n"
-    "  show       print what PATCH changes\n"
-    "  -o         the patch folder to write, or the folder for the patched D88 files\n"
+    "  show       print what PATCH is and what it changes\n"
+    "  -o         the patch file to write, or the folder for the patched D88 files\n"
     "  --grow     let files use the unused sectors after a disk's last file\n"
     "  --title    a title for the patch, stored in it\n"
+    "  --release  its release (\"1.0\"), stored in it\n"
+    "  --author   an author, stored in it; once for each\n"
+    "  --notes    a UTF-8 text file stored in it: what it does, credits, how to play\n"
     "  --force    replace PATCH, or OUTFOLDER's D88 files, if they exist\n"
     "  --dry-run  print what apply would do, write nothing\n"
+    "  --json     print the patch as JSON\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n";
 
@@ -41,9 +46,11 @@ const char* foreignOption(const Arguments& args)
         bool taken;
         const char* name;
     } options[] = {
-        {args.out != nullptr, !show, "-o"},       {args.title != nullptr, make, "--title"},
-        {args.grow, make, "--grow"},              {args.force, !show, "--force"},
-        {args.dryRun, args.command == "apply", "--dry-run"},
+        {args.out != nullptr, !show, "-o"},         {args.title != nullptr, make, "--title"},
+        {args.release != nullptr, make, "--release"}, {!args.authors.empty(), make, "--author"},
+        {args.notes != nullptr, make, "--notes"},   {args.grow, make, "--grow"},
+        {args.force, !show, "--force"},             {args.dryRun, args.command == "apply", "--dry-run"},
+        {args.json, show, "--json"},
     };
     for (const auto& option : options)
         if (option.given && !option.taken)
@@ -89,12 +96,18 @@ bool takeOperand(void* operands, const char* argument)
     return true;
 }
 
+void takeAuthor(void* authors, const char* argument)
+{
+    static_cast<std::vector<const char*>*>(authors)->push_back(argument);
+}
+
 cli::Request parse(int argc, const char* const* argv, Arguments& args, cli::Mistake& mistake, std::string& words)
 {
-    const cli::Request request =
-        cli::readArguments(argc, argv, {{"-o", &args.out}, {"--title", &args.title}},
-                           {{"--grow", &args.grow}, {"--force", &args.force}, {"--dry-run", &args.dryRun}},
-                           takeOperand, &args, mistake);
+    const cli::Request request = cli::readArguments(
+        argc, argv, {{"-o", &args.out}, {"--title", &args.title}, {"--release", &args.release}, {"--notes", &args.notes}},
+        {{"--author", takeAuthor, &args.authors}},
+        {{"--grow", &args.grow}, {"--force", &args.force}, {"--dry-run", &args.dryRun}, {"--json", &args.json}},
+        takeOperand, &args, mistake);
     if (request != cli::Request::run)
         return request;
     words = misfit(args);

@@ -1,5 +1,6 @@
 #include "PatchWording.h"
 
+#include "Limits.h"
 #include "TitleFileName.h"
 #include "Wording.h"
 
@@ -20,17 +21,52 @@ std::string oneLine(const std::string& title)
     return line;
 }
 
+std::string cborWords(const CborFault& fault)
+{
+    switch (fault.kind) {
+    case CborFault::none: return "";
+    case CborFault::notCbor: return "is not well-formed CBOR";
+    case CborFault::tooDeep:
+        return "nests lists and maps deeper than a patch does (" + std::to_string(deepestNesting) + " levels)";
+    case CborFault::duplicateKey: return "holds a map with a key twice";
+    case CborFault::notUtf8: return "holds text that is not UTF-8";
+    case CborFault::tag: return "holds a CBOR tag, which a patch never has";
+    case CborFault::trailing: return "has bytes after its end";
+    }
+    return "";
+}
+
 std::string damageWords(const PatchDamage& damage)
 {
     const std::string inFiles = std::string(filesFolder) + "/";
+    const std::string list = damage.version == 1 ? "patch.json" : "the patch";
     switch (damage.kind) {
     case PatchDamage::none: return "";
     case PatchDamage::noJson: return "it holds no patch.json";
     case PatchDamage::json: return damage.detail;
     case PatchDamage::notATitleName:
-        return "\"" + printable(damage.name) + "\" in patch.json is not a name d88extract gives a file";
-    case PatchDamage::listedTwice: return damage.name + " is listed twice in patch.json";
-    case PatchDamage::noChangedFile: return "patch.json lists no file that it changes";
+        return "\"" + printable(damage.name) + "\" in " + list + " is not a name d88extract gives a file";
+    case PatchDamage::listedTwice: return damage.name + " is listed twice in " + list;
+    case PatchDamage::noChangedFile: return list + " lists no file that it changes";
+    case PatchDamage::tooLarge:
+        return "it is " + repack::byteCount(static_cast<int64_t>(damage.found.size)) +
+               ", larger than any patch of the title can be (" +
+               repack::byteCount(static_cast<int64_t>(largestPatchFile)) + ")";
+    case PatchDamage::zip:
+        return "it is a ZIP file, not a d88patch file (a version-1 patch.zip holds the folder patch/: unzip it and "
+               "give the folder)";
+    case PatchDamage::badCbor: return (damage.inContent ? "its content " : "it ") + cborWords(damage.cbor);
+    case PatchDamage::notAPatchFile: return "it is not a d88patch file (no map whose format is \"d88patch\")";
+    case PatchDamage::unknownVersion:
+        return "it is of a version this d88patch does not know (it knows version 2, and version-1 folders)";
+    case PatchDamage::file: return damage.detail;
+    case PatchDamage::contentDigest: return "its content does not match its sha256";
+    case PatchDamage::delta:
+        return "the delta of " + damage.name + " does not decode (" + vcdiff::damageName(damage.deltaDamage) +
+               "): " + damage.detail;
+    case PatchDamage::deltaDigest:
+        return "the delta of " + damage.name + " gives " + digestWords(damage.found) +
+               ", not the patched file the patch lists, " + digestWords(damage.listed);
     case PatchDamage::missing: return inFiles + damage.name + " is missing";
     case PatchDamage::wrongDigest:
         return inFiles + damage.name + " is " + digestWords(damage.found) +
@@ -39,6 +75,27 @@ std::string damageWords(const PatchDamage& damage)
     case PatchDamage::notListed: return inFiles + printable(damage.name) + " is not a file patch.json lists";
     }
     return "";
+}
+
+// The notes under "notes:", each line indented by two spaces; a line break
+// is LF or CR LF.
+std::string notesLines(const std::string& notes)
+{
+    if (notes.empty())
+        return "notes: (none)\n";
+    std::string text = "notes:\n";
+    size_t start = 0;
+    while (start < notes.size()) {
+        size_t end = notes.find('\n', start);
+        if (end == std::string::npos)
+            end = notes.size();
+        std::string line = notes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        text += (line.empty() ? "" : "  " + oneLine(line)) + "\n";
+        start = end + 1;
+    }
+    return text;
 }
 
 }  // namespace
@@ -110,16 +167,42 @@ std::vector<std::string> problemLines(const D88Repack& repack)
     return lines;
 }
 
+std::string damageText(const PatchDamage& damage)
+{
+    if (damage.kind == PatchDamage::none)
+        return "";
+    return std::string(prefix) + "the patch is damaged: " + damageWords(damage) + "\n";
+}
+
 std::string checkText(const PatchCheck& check)
 {
-    if (check.damage.kind == PatchDamage::none)
-        return "";
-    return std::string(prefix) + "the patch is damaged: " + damageWords(check.damage) + "\n";
+    return damageText(check.damage);
+}
+
+std::string textProblemWords(const TextProblem& problem)
+{
+    static const char* const fields[] = {"the title is", "the release is", "an author is", "the notes are"};
+    const std::string field = fields[problem.field];
+    switch (problem.kind) {
+    case TextProblem::none: return "";
+    case TextProblem::notUtf8: return field + " not UTF-8 text";
+    case TextProblem::tooLong:
+        return field + " longer than " + repack::byteCount(static_cast<int64_t>(problem.limit));
+    case TextProblem::tooMany: return "more than " + std::to_string(problem.limit) + " authors";
+    }
+    return "";
 }
 
 std::string showText(const PatchSummary& summary)
 {
-    std::string text = "title: " + (summary.title.empty() ? std::string("(none)") : oneLine(summary.title)) + "\n";
+    const auto orNone = [](const std::string& text) { return text.empty() ? std::string("(none)") : oneLine(text); };
+    std::string authors;
+    for (const std::string& author : summary.authors)
+        authors += (authors.empty() ? "" : ", ") + oneLine(author);
+    std::string text = "title: " + orNone(summary.title) + "\n";
+    text += "release: " + orNone(summary.release) + "\n";
+    text += "authors: " + orNone(authors) + "\n";
+    text += notesLines(summary.notes);
     text += std::string("grow: ") + (summary.grow ? "yes" : "no") + "\n";
     text += "needs " + lettersWords(summary.needed) + "\n";
     // Names in a column as wide as PROG.

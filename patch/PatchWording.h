@@ -51,6 +51,10 @@ std::vector<std::string> problemLines(const D88Repack& repack);
 
 // "d88patch: the patch is damaged: ...", or "" for a sound patch.
 std::string checkText(const PatchCheck& check);
+std::string damageText(const PatchDamage& damage);
+
+// What is wrong with a text given to make: "the notes are longer than ...".
+std::string textProblemWords(const TextProblem& problem);
 
 // show's standard output.
 std::string showText(const PatchSummary& summary);

@@ -8,6 +8,9 @@ PatchSummary showPatch(const Patch& patch)
 {
     PatchSummary summary;
     summary.title = patch.title;
+    summary.release = patch.release;
+    summary.authors = patch.authors;
+    summary.notes = patch.notes;
     summary.grow = patch.grow;
     for (const ChangedFile& file : patch.files) {
         summary.needed.insert(letterOf(file.name));

@@ -17,7 +17,10 @@ struct PatchSummary {
         std::string name;
         uint64_t originalSize, patchedSize;
     };
-    std::string title;  // UTF-8
+    std::string title;  // UTF-8, as the texts below
+    std::string release;
+    std::vector<std::string> authors;
+    std::string notes;
     bool grow = false;
     std::set<char> needed;  // the letters of the disks the patch changes
     std::vector<File> files;
@@ -25,6 +28,10 @@ struct PatchSummary {
 };
 
 PatchSummary showPatch(const Patch& patch);
+
+// show --json: the patch as a JSON document, each delta as its size in
+// bytes (ShowJson.cpp).
+std::string showJson(const Patch& patch);
 
 }  // namespace patch
 

@@ -77,6 +77,60 @@ std::string expectedJson(const std::string& title, bool grow, const Files& origi
     return text + "\n  ]\n}\n";
 }
 
+nlohmann::ordered_json expectedContent(const Texts& texts, bool grow, const Files& original, const Files& changed)
+{
+    using Json = nlohmann::ordered_json;
+    static const Bytes none;
+    const auto digest = [](const Bytes& bytes) { return Json{{"size", bytes.size()}, {"sha256", sha256(bytes)}}; };
+    Json files = Json::array();
+    for (const auto& [name, bytes] : changed) {
+        const auto before = original.find(name);
+        files.push_back({{"name", name},
+                         {"original", digest(before == original.end() ? none : before->second)},
+                         {"patched", digest(bytes)}});
+    }
+    Json unchanged = Json::array();
+    for (const auto& [name, bytes] : original)
+        if (changed.count(name) == 0)
+            unchanged.push_back({{"name", name}, {"size", bytes.size()}, {"sha256", sha256(bytes)}});
+    return {{"title", texts.title},   {"release", texts.release}, {"authors", texts.authors},
+            {"notes", texts.notes},   {"grow", grow},             {"files", files},
+            {"unchanged", unchanged}};
+}
+
+nlohmann::ordered_json contentOf(const Bytes& file)
+{
+    using Json = nlohmann::ordered_json;
+    const Json outer = Json::from_cbor(file, true, false);
+    if (outer.is_discarded() || !outer.is_object()) {
+        ADD_FAILURE() << "the patch file is not a CBOR map";
+        return Json();
+    }
+    std::vector<std::string> keys;
+    for (const auto& item : outer.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"format", "version", "sha256", "content"}));
+    EXPECT_EQ(outer.value("format", ""), "d88patch");
+    EXPECT_EQ(outer.value("version", 0), 2);
+    if (!outer.contains("content") || !outer["content"].is_binary()) {
+        ADD_FAILURE() << "content is not a byte string";
+        return Json();
+    }
+    const Bytes content = outer["content"].get_binary();
+    EXPECT_EQ(outer.value("sha256", ""), sha256(content));
+    return Json::from_cbor(content, true, false);
+}
+
+nlohmann::ordered_json withoutDeltas(nlohmann::ordered_json content, std::map<std::string, Bytes>* deltas)
+{
+    for (auto& file : content["files"]) {
+        if (deltas != nullptr && file.contains("delta") && file["delta"].is_binary())
+            (*deltas)[file.value("name", "")] = file["delta"].get_binary();
+        file.erase("delta");
+    }
+    return content;
+}
+
 std::string sha256(const Bytes& bytes)
 {
     return patch::sha256Hex(bytes);
@@ -218,6 +272,18 @@ std::string PatchFixture::makePatch(const std::vector<std::string>& extra)
     const RunResult made = patch(args);
     EXPECT_EQ(made.status, 0) << made.err;
     return made.out;
+}
+
+void PatchFixture::writeFolderPatch() const
+{
+    const std::string json = expectedJson("", false, original, changed);
+    writeFolder("patch", {{"patch.json", Bytes(json.begin(), json.end())}});
+    writeFolder("patch/FILES", changed);
+}
+
+nlohmann::ordered_json PatchFixture::contentAt(const std::string& path) const
+{
+    return contentOf(d88::readFile((dir / path).string()));
 }
 
 }  // namespace patch_testing

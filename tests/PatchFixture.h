@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <set>
@@ -30,6 +31,22 @@ std::vector<d88::Image> redump(std::vector<d88::Image> images);
 // patch.json as d88patch documents it, for a patch of the changed files
 // (their new bytes) over the files d88extract writes from the original set.
 std::string expectedJson(const std::string& title, bool grow, const Files& original, const Files& changed);
+
+// A patch file's content as d88patch(1) documents it, its deltas left out;
+// title and the texts after it as --title and the others give them.
+struct Texts {
+    std::string title, release;
+    std::vector<std::string> authors;
+    std::string notes;
+};
+nlohmann::ordered_json expectedContent(const Texts& texts, bool grow, const Files& original, const Files& changed);
+
+// The content of the patch file bytes, read as d88patch(1) documents it:
+// the outer map's members (format, version, sha256 of content) checked.
+nlohmann::ordered_json contentOf(const Bytes& file);
+
+// The content with each file's delta taken out into deltas, by name.
+nlohmann::ordered_json withoutDeltas(nlohmann::ordered_json content, std::map<std::string, Bytes>* deltas = nullptr);
 
 // "14,562": thousands separated by commas, as the tools write numbers.
 std::string withCommas(size_t value);
@@ -65,6 +82,11 @@ public:
     std::set<std::string> names() const;
     // Makes the patch of edited from set.d88 as "patch"; its standard output.
     std::string makePatch(const std::vector<std::string>& extra = {});
+    // Writes the version-1 patch folder of changed over original as "patch",
+    // as the d88patch of version 1 made it, with no title.
+    void writeFolderPatch() const;
+    // The content of the patch file at path.
+    nlohmann::ordered_json contentAt(const std::string& path) const;
 
     testing_support::TempDir dir;
     std::vector<d88::Image> images;  // the set as the translator has it, in set.d88

@@ -231,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Refused, ApplyRefusalTest, ::testing::ValuesIn(applyRef
                              return testing_support::testName(param.param.what);
                          });
 
-// A patch that is not what it claims: show and apply refuse it before
-// anything else.
+// A version-1 patch folder that is not what it claims: show and apply
+// refuse it before anything else. (A patch file's damage: PatchFileTest.cpp.)
 struct Damage {
     std::string what;
     std::function<void(PatchFixture&)> spoil;  // on the folder "patch"
@@ -307,7 +307,7 @@ void PrintTo(const Damage& damage, std::ostream* out)
 TEST_P(DamagedPatchTest, IsRefusedByShowAndApply)
 {
     const Damage& damage = GetParam();
-    makePatch();
+    writeFolderPatch();
     damage.spoil(*this);
     std::string words = damage.damage;
     if (words.empty()) {
@@ -333,10 +333,10 @@ INSTANTIATE_TEST_SUITE_P(Damaged, DamagedPatchTest, ::testing::ValuesIn(damages(
                              return testing_support::testName(param.param.what);
                          });
 
-// What a shared ZIP brings along beside the patch is not looked at.
+// What a shared ZIP brings along beside a version-1 patch is not looked at.
 TEST_F(PatchFixture, NamesBesideThePatchAreIgnored)
 {
-    makePatch();
+    writeFolderPatch();
     const RunResult clean = patch({"show", "patch"});
     ASSERT_EQ(clean.status, 0) << clean.err;
     fs::create_directories(dir / "patch" / "__MACOSX" / "FILES");

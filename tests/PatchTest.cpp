@@ -4,6 +4,7 @@
 #include "PatchFixture.h"
 #include "Sha256.h"
 #include "TitleDisk.h"
+#include "VcdiffLiterals.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,24 @@ using testing_support::RunResult;
 namespace patch_testing {
 
 namespace {
+
+// show's lines for a patch with no texts.
+const char noTexts[] = "release: (none)\nauthors: (none)\nnotes: (none)\n";
+
+// What xdelta3 rebuilds from original and delta; skipped where it is not installed.
+void expectXdelta3Rebuilds(const fs::path& folder, const Bytes& original, const Bytes& delta, const Bytes& patched)
+{
+    if (std::string(XDELTA3_PROGRAM).empty())
+        return;
+    d88::writeFile((folder / "x.original").string(), original);
+    d88::writeFile((folder / "x.delta").string(), delta);
+    const RunResult result = testing_support::runProcess(
+        {XDELTA3_PROGRAM, "-d", "-f", "-s", "x.original", "x.delta", "x.patched"}, folder);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(d88::readFile((folder / "x.patched").string()), patched);
+    for (const char* name : {"x.original", "x.delta", "x.patched"})
+        fs::remove(folder / name);
+}
 
 std::string prefixed(const std::string& name, const std::vector<std::string>& lines)
 {
@@ -54,12 +73,19 @@ TEST_F(PatchTest, PatchMadeOnTheSetAppliesToASplitRedump)
     EXPECT_EQ(result.out, console(prefixed("set.d88", repackLines("set.d88", "FILES")) +
                                   "210 files of FILES read\n4 files changed (B02..B03, C05, PROG), 206 unchanged\n"
                                   "wrote patch\n"));
-    Files expectedPatch = {{"patch.json", {}}};
-    const std::string json = expectedJson("Sample translation", false, original, changed);
-    expectedPatch["patch.json"] = Bytes(json.begin(), json.end());
-    for (const auto& [name, bytes] : changed)
-        expectedPatch["FILES/" + name] = bytes;
-    EXPECT_EQ(tree("patch"), expectedPatch);
+    // One file, whose deltas xdelta3 reads and which add no run of 32
+    // bytes that their originals hold.
+    ASSERT_TRUE(fs::is_regular_file(dir / "patch"));
+    std::map<std::string, Bytes> deltas;
+    EXPECT_EQ(withoutDeltas(contentAt("patch"), &deltas),
+              expectedContent({"Sample translation", "", {}, ""}, false, original, changed));
+    ASSERT_EQ(deltas.size(), changed.size());
+    for (const auto& [name, bytes] : changed) {
+        SCOPED_TRACE(name);
+        expectXdelta3Rebuilds(dir.path(), original[name], deltas[name], bytes);
+        EXPECT_TRUE(vcdiff_pairs::addsNoRunOfTheOriginal(deltas[name], original[name]));
+        EXPECT_LT(deltas[name].size(), 100u);
+    }
 
     result = patch({"show", "patch"});
     EXPECT_EQ(result.status, 0) << result.err;
@@ -68,8 +94,8 @@ TEST_F(PatchTest, PatchMadeOnTheSetAppliesToASplitRedump)
     for (const auto& [name, bytes] : changed)
         sizes += name + std::string(5 - name.size(), ' ') + withCommas(original[name].size()) + " -> " +
                  withCommas(bytes.size()) + " bytes\n";
-    EXPECT_EQ(result.out, console("title: Sample translation\ngrow: no\nneeds disks A, B, C\n" + sizes +
-                                  "206 files unchanged\n"));
+    EXPECT_EQ(result.out, console("title: Sample translation\n" + std::string(noTexts) +
+                                  "grow: no\nneeds disks A, B, C\n" + sizes + "206 files unchanged\n"));
 
     // apply on the player's dump: each D88 file that holds a changed disk
     // comes out as d88repack makes it from that file and the edited folder.
@@ -122,8 +148,11 @@ TEST_F(PatchTest, AFileD88extractDoesNotWriteCountsAsEmpty)
     writeFolder("FILES", files);
     result = patch({"make", "set.d88", "FILES", "-o", "patch", "--grow"});
     ASSERT_EQ(result.status, 0) << result.err;
-    const std::string json = expectedJson("", true, extract({"set.d88"}), {{"B01", files["B01"]}});
-    EXPECT_EQ(d88::readFile((dir / "patch" / "patch.json").string()), Bytes(json.begin(), json.end()));
+    std::map<std::string, Bytes> deltas;
+    EXPECT_EQ(withoutDeltas(contentAt("patch"), &deltas),
+              expectedContent({}, true, extract({"set.d88"}), {{"B01", files["B01"]}}));
+    // A delta from nothing: the 30 bytes added, as xdelta3 reads it.
+    expectXdelta3Rebuilds(dir.path(), Bytes(), deltas["B01"], files["B01"]);
     result = patch({"apply", "patch", "set.d88", "-o", "out"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(extract({"out/set.d88"}), files);
@@ -193,7 +222,8 @@ TEST_F(PatchTest, GrowPatchNeedsTheRoomOnTheDump)
                                   "d88patch: nothing written\n"));
     ASSERT_EQ(makePatch({"--grow"}).rfind(console(prefixed("set.d88", repackLines("set.d88", "FILES", true))), 0),
               0u);
-    EXPECT_EQ(patch({"show", "patch"}).out.rfind(console("title: (none)\ngrow: yes\n"), 0), 0u);
+    EXPECT_EQ(patch({"show", "patch"}).out.rfind(console("title: (none)\n" + std::string(noTexts) + "grow: yes\n"), 0),
+              0u);
 
     result = patch({"apply", "patch", dumps[0], dumps[1], dumps[2], "-o", "out"});
     EXPECT_EQ(result.status, 0) << result.err;
@@ -243,12 +273,12 @@ TEST_F(PatchTest, FailedWritesLeaveNothing)
     if (Program::patcher().windows)
         GTEST_SKIP() << "file size limits are a POSIX facility";
     testing_support::RunLimits limits;
-    limits.fileSize = 20000;  // patch.json is larger
+    limits.fileSize = 2000;  // the patch file is larger
     RunResult result = Program::patcher().run({"make", "set.d88", "FILES", "-o", "patch"}, dir.path(), limits);
     EXPECT_EQ(result.status, 1);
     const std::string prefix = "d88patch: cannot write .patch.";
     EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
-    EXPECT_TRUE(std::regex_match(result.err.substr(prefix.size()), std::regex("[0-9]+\\.0\\.tmp/patch\\.json: [ -~]+\n")))
+    EXPECT_TRUE(std::regex_match(result.err.substr(prefix.size()), std::regex("[0-9]+\\.0\\.tmp: [ -~]+\n")))
         << result.err;
     EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps"}));
 
@@ -309,45 +339,38 @@ TEST_F(PatchTest, ExistingOutputsNeedForceAndAreNeverADump)
     EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch", "out"}));
 }
 
-// An existing PATCH is replaced only with --force, only if it is a patch,
-// and never when it holds the folder handed in.
+// An existing PATCH is replaced only with --force, and only if it is a
+// patch file: never an original, a folder (a version-1 patch too) or a
+// file of other bytes.
 TEST_F(PatchTest, ExistingPatchIsReplacedOnlyWhenItIsOne)
 {
     makePatch();
-    const Files first = tree("patch");
+    const Bytes first = d88::readFile((dir / "patch").string());
     RunResult result = patch({"make", "set.d88", "FILES", "-o", "patch", "--title", "Second"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, console("d88patch: patch exists (--force replaces it)\n"));
-    EXPECT_EQ(tree("patch"), first);
+    EXPECT_EQ(d88::readFile((dir / "patch").string()), first);
 
     result = patch({"make", "set.d88", "FILES", "-o", "patch", "--title", "Second", "--force"});
     EXPECT_EQ(result.status, 0) << result.err;
-    const std::string json = expectedJson("Second", false, original, changed);
-    EXPECT_EQ(tree("patch").at("patch.json"), Bytes(json.begin(), json.end()));
+    EXPECT_EQ(contentAt("patch")["title"], "Second");
     EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch"}));
 
-    const struct {
-        const char* what;
-        std::string folder;
-        std::string target;
-        std::string err;
-    } cases[] = {
-        {"a folder that is not a patch", "FILES", "dumps",
-         "d88patch: dumps is not a patch folder (patch.json and FILES/, nothing else), so --force does not replace "
-         "it\n"},
-        {"a patch that holds FOLDER", "patch/FILES", "patch",
-         "d88patch: patch is or holds patch/FILES, so --force does not replace it\n"},
+    d88::writeFile((dir / "notes.txt").string(), Bytes{'h', 'i'});
+    const auto contents = [&](const std::string& target) {
+        return fs::is_directory(dir / target) ? tree(target) : Files{{"", d88::readFile((dir / target).string())}};
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Files before = tree(c.target);
-        result = patch({"make", "set.d88", c.folder, "-o", c.target, "--force"});
+    for (const std::string target : {"set.d88", "dumps", "notes.txt"}) {
+        SCOPED_TRACE(target);
+        const Files before = contents(target);
+        result = patch({"make", "set.d88", "FILES", "-o", target, "--force"});
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, console(c.err));
-        EXPECT_EQ(tree(c.target), before);
+        EXPECT_EQ(result.err,
+                  console("d88patch: " + target + " is not a d88patch file, so --force does not replace it\n"));
+        EXPECT_EQ(contents(target), before);
     }
-    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch"}));
+    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch", "notes.txt"}));
 }
 
 TEST_F(PatchTest, BadCommandLinesPrintUsage)
@@ -366,6 +389,10 @@ TEST_F(PatchTest, BadCommandLinesPrintUsage)
         {"show"},
         {"show", "patch", "--force"},
         {"show", "patch", "-x"},
+        {"show", "patch", "--release", "1"},
+        {"apply", "patch", dumps[1], "-o", "out", "--author", "A"},
+        {"make", "set.d88", "FILES", "-o", "p2", "--json"},
+        {"make", "set.d88", "FILES", "-o", "p2", "--notes"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -403,14 +430,99 @@ TEST_F(PatchTest, TitleIsStoredAsUtf8)
     const std::string title = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \"v1\"";  // 日本語 "v1"
     result = patch({"make", "set.d88", "FILES", "-o", "patch", "--title", title});
     ASSERT_EQ(result.status, 0) << result.err;
-    const std::string json = expectedJson("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \\\"v1\\\"", false, original, changed);
-    EXPECT_EQ(tree("patch").at("patch.json"), Bytes(json.begin(), json.end()));
+    EXPECT_EQ(contentAt("patch")["title"], title);
     EXPECT_EQ(patch({"show", "patch"}).out.rfind("title: " + title + "\n", 0), 0u);
 }
 
-// A shared patch.zip must be unzipped first; a patch that cannot be read is
-// named with the system's reason.
-TEST_F(PatchTest, PatchThatIsNoFolderIsNamed)
+// The release, the authors and the notes are stored, and show prints them
+// first; show --json prints the whole patch, each delta as its size.
+TEST_F(PatchTest, TextsAreStoredAndShownFirst)
+{
+    d88::writeFile((dir / "readme.txt").string(), Bytes{'L', 'i', 'n', 'e', ' ', '1', '\r', '\n', '\n', 'E', 'n', 'd'});
+    makePatch({"--title", "T", "--release", "1.0", "--author", "Ann", "--author", "Bob", "--notes", "readme.txt"});
+    const nlohmann::ordered_json content = contentAt("patch");
+    EXPECT_EQ(withoutDeltas(content), expectedContent({"T", "1.0", {"Ann", "Bob"}, "Line 1\r\n\nEnd"}, false, original,
+                                                      changed));
+    RunResult result = patch({"show", "patch"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind(console("title: T\nrelease: 1.0\nauthors: Ann, Bob\nnotes:\n  Line 1\n\n  End\n"
+                                       "grow: no\nneeds disks A, B, C\n"),
+                               0),
+              0u)
+        << result.out;
+
+    result = patch({"show", "patch", "--json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    nlohmann::ordered_json expected = withoutDeltas(content);
+    for (size_t i = 0; i < expected["files"].size(); ++i)
+        expected["files"][i]["delta"] = content["files"][i]["delta"].get_binary().size();
+    nlohmann::ordered_json shown = {{"format", "d88patch"}, {"version", 2}};
+    for (const auto& item : expected.items())
+        shown[item.key()] = item.value();
+    EXPECT_EQ(result.out, console(shown.dump(2) + "\n"));
+}
+
+// Texts that apply would refuse are refused by make as command-line
+// errors, with the same figures, before anything is written.
+TEST_F(PatchTest, TextsBeyondTheLimitsAreCommandLineErrors)
+{
+    d88::writeFile((dir / "latin1.txt").string(), Bytes{'c', 'a', 'f', 0xE9});
+    d88::writeFile((dir / "long.txt").string(), Bytes(65537, 'x'));
+    d88::writeFile((dir / "full.txt").string(), Bytes(65536, 'x'));
+    std::vector<std::string> manyAuthors;
+    for (int i = 0; i < 65; ++i)
+        manyAuthors.insert(manyAuthors.end(), {"--author", "A"});
+    const struct {
+        std::vector<std::string> options;
+        std::string err;
+    } cases[] = {
+        {{"--notes", "latin1.txt"}, "d88patch: the notes are not UTF-8 text\n"},
+        {{"--notes", "long.txt"}, "d88patch: the notes are longer than 65,536 bytes\n"},
+        {{"--release", std::string(1025, 'r')}, "d88patch: the release is longer than 1,024 bytes\n"},
+        {{"--author", std::string(1025, 'a')}, "d88patch: an author is longer than 1,024 bytes\n"},
+        {manyAuthors, "d88patch: more than 64 authors\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        std::vector<std::string> args = {"make", "set.d88", "FILES", "-o", "patch"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult result = patch(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, console(c.err));
+        EXPECT_FALSE(fs::exists(dir / "patch"));
+    }
+    const RunResult missing = patch({"make", "set.d88", "FILES", "-o", "patch", "--notes", "none.txt"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(isLineWithReason(missing.err, "d88patch: cannot read none.txt"));
+    // At the limits, a patch is made, and apply reads it.
+    makePatch({"--notes", "full.txt", "--release", std::string(1024, 'r')});
+    EXPECT_EQ(patch({"show", "patch"}).status, 0);
+}
+
+// A version-1 patch folder, as an earlier d88patch made it, still shows and
+// applies.
+TEST_F(PatchTest, VersionOneFolderStillApplies)
+{
+    writeFolderPatch();
+    RunResult result = patch({"show", "patch"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind(console("title: (none)\n" + std::string(noTexts) + "grow: no\nneeds disks A, B, C\n"), 0),
+              0u)
+        << result.out;
+    std::vector<std::string> args = {"apply", "patch"};
+    args.insert(args.end(), dumps.begin(), dumps.end());
+    args.insert(args.end(), {"-o", "out"});
+    result = patch(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88", dumps[3], dumps[4]}), edited);
+    EXPECT_EQ(nlohmann::json::parse(patch({"show", "patch", "--json"}).out).value("version", 0), 1);
+}
+
+// A patch is known by its bytes: a version-1 patch.zip must be unzipped
+// first; a patch that cannot be read is named with the system's reason.
+TEST_F(PatchTest, PatchThatIsNoPatchIsNamed)
 {
     d88::writeFile((dir / "patch.zip").string(), Bytes{'P', 'K', 3, 4});
     for (const std::string command : {"show", "apply"}) {
@@ -418,14 +530,14 @@ TEST_F(PatchTest, PatchThatIsNoFolderIsNamed)
         if (command == "apply")
             args.insert(args.end(), {dumps[1], "-o", "out"});
         RunResult result = patch(args);
-        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, console("d88patch: patch.zip is a file, not a patch folder; a shared patch.zip holds "
-                                      "the folder patch/: unzip it first\n"));
+        EXPECT_EQ(result.err, console("d88patch: the patch is damaged: it is a ZIP file, not a d88patch file (a "
+                                      "version-1 patch.zip holds the folder patch/: unzip it and give the folder)\n"));
         args[1] = "missing";
         result = patch(args);
         EXPECT_EQ(result.status, 1);
-        EXPECT_TRUE(isLineWithReason(result.err, "d88patch: cannot read the folder missing"));
+        EXPECT_TRUE(isLineWithReason(result.err, "d88patch: cannot read missing"));
     }
     EXPECT_FALSE(fs::exists(dir / "out"));
 }

@@ -109,9 +109,9 @@ nlohmann::json applyWords(const ChosenFiles& chosen, const nlohmann::json& facts
 
 nlohmann::json makeWords(const nlohmann::json& facts)
 {
-    const char* name = "patch.zip";
+    const std::string name = fileNameOf(facts.at("title").get<std::string>(), "patch") + ".d88patch";
     const bool made = facts.at("made").get<bool>();
-    return {{"name", name}, {"wrote", made ? std::string("wrote ") + name + "\n" : ""},
+    return {{"name", name}, {"wrote", made ? "wrote " + name + "\n" : ""},
             {"closing", made ? "" : "No patch is made: there is nothing to download."}};
 }
 

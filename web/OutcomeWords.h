@@ -29,7 +29,8 @@ nlohmann::json repackWords(const ChosenFiles& chosen, const nlohmann::json& fact
 // {closing} for the first, {names, wrote, closing, zipName} for the other.
 nlohmann::json applyWords(const ChosenFiles& chosen, const nlohmann::json& facts);
 
-// facts: {made}. Gives {name, wrote, closing}.
+// facts: {made, title}. Gives {name, wrote, closing}: name is TITLE.d88patch
+// with a file-name-safe form of the title, else patch.d88patch.
 nlohmann::json makeWords(const nlohmann::json& facts);
 
 }  // namespace web

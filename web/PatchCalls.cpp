@@ -1,9 +1,10 @@
-// The C interface's part for d88patch: a patch handed in entry by entry,
-// checked and applied to the chosen D88 files, and a patch made from the
-// chosen D88 files and the handed files, each library call writing to
+// The C interface's part for d88patch: a patch handed in as its file, or a
+// version-1 folder entry by entry, checked and applied to the chosen D88
+// files, and a patch file made from the chosen D88 files and the handed files, each library call writing to
 // standard output and standard error what d88patch prints for it.
 #include "Apply.h"
 #include "CheckPatch.h"
+#include "Limits.h"
 #include "Make.h"
 #include "OutcomeExit.h"
 #include "PageState.h"
@@ -29,11 +30,8 @@ bool checkedSound = false;
 // The patched copies of the chosen files that the last apply gives.
 std::vector<patch::PatchedD88> patched;
 
-// What the last patch made writes, as the entries of patch.zip: the one
-// folder patch/ with exactly what d88patch make writes into PATCH.
-std::vector<std::pair<std::string, Bytes>> made;
-
-constexpr char madeFolder[] = "patch/";
+// The patch file the last make writes, as d88patch make writes it.
+Bytes made;
 
 std::vector<patch::D88Input> chosenInputs()
 {
@@ -43,6 +41,25 @@ std::vector<patch::D88Input> chosenInputs()
         inputs.push_back({file.name, file.name, Bytes(bytes, bytes + (bytes != nullptr ? file.size : 0))});
     }
     return inputs;
+}
+
+// The page's authors field: one author a line, empty lines left out.
+std::vector<std::string> authorsOf(const std::string& lines)
+{
+    std::vector<std::string> authors;
+    size_t start = 0;
+    while (start <= lines.size()) {
+        size_t end = lines.find('\n', start);
+        if (end == std::string::npos)
+            end = lines.size();
+        std::string line = lines.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            authors.push_back(line);
+        start = end + 1;
+    }
+    return authors;
 }
 
 void print(const std::string& out, const std::string& err)
@@ -71,7 +88,7 @@ void d88_patch_forget()
     checked = patch::Patch();
     checkedSound = false;
     std::vector<patch::PatchedD88>().swap(patched);
-    std::vector<std::pair<std::string, Bytes>>().swap(made);
+    Bytes().swap(made);
 }
 
 // One entry of the patch, by its path in the ZIP or the dropped folder
@@ -81,17 +98,40 @@ void d88_patch_entry(const char* path, const uint8_t* bytes, size_t size)
     patchEntries[path].assign(bytes, bytes + size);
 }
 
-// The patch's entries read as d88patch reads a patch folder and checked:
-// 0 when it is sound, 2 when it is damaged (said on standard error, as
-// d88patch says it). The entries are forgotten; the patch is kept.
-int d88_patch_check()
+namespace {
+
+int keepChecked(const patch::PatchCheck& check)
 {
-    const patch::PatchCheck check = patch::checkPatch(web::patchContentsOf(patchEntries));
-    std::map<std::string, Bytes>().swap(patchEntries);
     print("", patch::checkText(check));
     checked = check.patch;
     checkedSound = check.status == repack::Status::written;
     return cli::exitOf(check.status);
+}
+
+}  // namespace
+
+// The patch's entries read as d88patch reads a version-1 patch folder and
+// checked: 0 when it is sound, 2 when it is damaged (said on standard
+// error, as d88patch says it). The entries are forgotten; the patch is kept.
+int d88_patch_check()
+{
+    const patch::PatchCheck check = patch::checkPatch(web::patchContentsOf(patchEntries));
+    std::map<std::string, Bytes>().swap(patchEntries);
+    return keepChecked(check);
+}
+
+// A patch file's size bytes read and checked as d88patch reads one; as
+// d88_patch_check, except for a ZIP, which may hold a version-1 patch
+// folder: -2, nothing said, for the worker to hand in its entries. One
+// larger than a patch can be is not read.
+int d88_patch_file(const uint8_t* bytes, size_t size)
+{
+    if (size > patch::largestPatchFile)
+        return keepChecked(patch::patchTooLarge(size));
+    const patch::PatchCheck check = patch::checkPatchFile(Bytes(bytes, bytes + size));
+    if (check.damage.kind == patch::PatchDamage::zip)
+        return -2;
+    return keepChecked(check);
 }
 
 // d88patch show on the checked patch, on standard output; -1 when there is
@@ -146,52 +186,34 @@ size_t d88_patched_size(int index)
 }
 
 // d88patch make with the chosen D88 files as the originals and the handed
-// files as the folder FILES, title its --title (UTF-8: the worker hands in
-// well-formed text) and grow, when not 0, its --grow; returns its exit
-// status. On 0 the patch's entries wait at
+// files as the folder FILES; title, release and notes its --title,
+// --release and --notes texts, authors its --author names one a line
+// (UTF-8: the worker hands in well-formed text), and grow, when not 0, its
+// --grow; returns its exit status. On 0 the patch file waits at
 // d88_made_...; the "wrote" line is the page's to print.
-int d88_make_patch(const char* title, int grow)
+int d88_make_patch(const char* title, const char* release, const char* authors, const char* notes, int grow)
 {
-    std::vector<std::pair<std::string, Bytes>>().swap(made);
+    Bytes().swap(made);
     patch::MakeOptions options;
     options.grow = grow != 0;
-    options.title = title;
+    options.texts = {title, release, authorsOf(authors), notes};
     options.ignored = web::pageState().ignoredNames;
     const std::vector<patch::D88Input> originals = chosenInputs();
-    const patch::MakeOutcome outcome = patch::makePatch(originals, web::pageState().handed, options);
+    patch::MakeOutcome outcome = patch::makePatch(originals, web::pageState().handed, options);
     print(patch::makeOutText(outcome, options), patch::makeErrText(outcome, options, originals));
-    if (outcome.status != repack::Status::written)
-        return cli::exitOf(outcome.status);
-    patch::PatchContents contents = patch::contentsOf(outcome.patch);
-    made.emplace_back(std::string(madeFolder) + patch::jsonName, std::move(*contents.json));
-    for (auto& [name, bytes] : contents.files)
-        made.emplace_back(std::string(madeFolder) + patch::filesFolder + "/" + name, std::move(bytes));
-    return cli::exitOf(repack::Status::written);
+    if (outcome.status == repack::Status::written)
+        made = std::move(outcome.file);
+    return cli::exitOf(outcome.status);
 }
 
-int d88_made_count()
+const uint8_t* d88_made_data()
 {
-    return static_cast<int>(made.size());
+    return made.data();
 }
 
-// The path in patch.zip of the made patch's entry number index
-// ("patch/patch.json", "patch/FILES/B02"); nullptr outside them.
-const char* d88_made_name(int index)
+size_t d88_made_size()
 {
-    const auto* found = itemAt(made, index);
-    return found != nullptr ? found->first.c_str() : nullptr;
-}
-
-const uint8_t* d88_made_data(int index)
-{
-    const auto* found = itemAt(made, index);
-    return found != nullptr ? found->second.data() : nullptr;
-}
-
-size_t d88_made_size(int index)
-{
-    const auto* found = itemAt(made, index);
-    return found != nullptr ? found->second.size() : 0;
+    return made.size();
 }
 
 }  // extern "C"

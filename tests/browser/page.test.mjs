@@ -8,6 +8,7 @@
 // node page.test.mjs --site DIR --screenshots DIR --extract EXE --repack EXE
 //                    --info EXE --patch EXE --make-sample EXE --make-regressions EXE
 import { execFileSync, spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -376,7 +377,8 @@ await check('the sample set: report, ZIP and one file as d88extract writes them'
   const accessible = await page.accessibility.snapshot();
   const all = JSON.stringify(accessible);
   for (const name of ['Download all', 'Edited files', 'Download repacked D88', 'Use free space after the last file',
-                      'Patch', 'Download patched D88', 'Patch title', 'Download patch'])
+                      'Patch', 'Download patched D88', 'Patch title', 'Release', 'Authors, one a line',
+                      'Notes: what the patch does, credits, how to play', 'Download patch'])
     assert.ok(all.includes(`"name":"${name}"`), name);
 });
 
@@ -676,6 +678,23 @@ function patchFolder(name, changes, extra = {}) {
 }
 const diskNames = perDisk.map((d88) => path.basename(d88));
 
+// A version-1 patch folder, as an earlier d88patch make wrote it, in
+// work/patch: patch.json of changes over the set's files, and FILES/.
+function v1Patch(work, changes, title = '') {
+  const digest = (bytes) => ({ size: bytes.length, sha256: createHash('sha256').update(bytes).digest('hex') });
+  const names = Object.keys(changes).sort(byteOrder);
+  const json = {
+    format: 'd88patch', version: 1, title, grow: false,
+    files: names.map((name) => ({ name, original: digest(setFiles[name] || Buffer.alloc(0)),
+                                  patched: digest(changes[name]) })),
+    unchanged: Object.keys(setFiles).sort(byteOrder).filter((name) => !(name in changes))
+      .map((name) => ({ name, ...digest(setFiles[name]) })),
+  };
+  fs.mkdirSync(path.join(work, 'patch', 'FILES'), { recursive: true });
+  fs.writeFileSync(path.join(work, 'patch', 'patch.json'), `${JSON.stringify(json, null, 2)}\n`);
+  for (const name of names) fs.writeFileSync(path.join(work, 'patch', 'FILES', name), changes[name]);
+}
+
 // Gives the page a patch through its file input and waits for what it says.
 async function applyPatchFile(file) {
   // Emptied first, so that what an earlier patch said is not taken for the answer.
@@ -693,13 +712,34 @@ async function waitForApply() {
 const applyConsoles = () => page.$$eval('#apply-output pre.console', (all) => all.map((pre) => ({
   out: pre.querySelector('.stdout').textContent, err: pre.querySelector('.stderr').textContent })));
 
-await check("a patch ZIP made by d88patch: the page says what d88patch apply says and downloads what it writes",
-            async () => {
+await check("a patch file made by d88patch: the page shows its texts, says what d88patch apply says and downloads " +
+            'what it writes; so does a version-1 patch ZIP', async () => {
   const b02 = Buffer.from(setFiles.B02.subarray(0, setFiles.B02.length - 100));
   const d05 = Buffer.from(setFiles.D05).fill(0x5a, 0, 64);
   const work = patchFolder('patch-two', { B02: b02, D05: d05 });
-  const made = nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'patch', '--title', 'Two disks');
+  fs.writeFileSync(path.join(work, 'readme.txt'), 'Both disks in English.\nEnjoy.\n');
+  const made = nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'two.d88patch', '--title', 'Two disks',
+                           '--release', '1.1', '--author', 'Ann', '--author', 'Bob', '--notes', 'readme.txt');
   assert.equal(made.status, 0, made.err);
+  const appliedFile = nativePatch(work, 'apply', 'two.d88patch', ...diskNames, '-o', 'patched-file');
+  assert.equal(appliedFile.status, 0, appliedFile.err);
+  const shownFile = nativePatch(work, 'show', 'two.d88patch');
+  assert.match(shownFile.out, /^title: Two disks\nrelease: 1\.1\nauthors: Ann, Bob\nnotes:\n  Both disks in English\.\n  Enjoy\.\ngrow: no\n/);
+  await choose(...perDisk);
+  await applyPatchFile(path.join(work, 'two.d88patch'));
+  const [showFile, applyFile] = await applyConsoles();
+  assert.deepEqual(showFile, { out: shownFile.out, err: '' });
+  assert.deepEqual(applyFile, { out: appliedFile.out.replace(/^wrote patched-file\/(disk\d)\.d88$/gm, 'wrote $1-patched.d88'),
+                                err: appliedFile.err });
+  assert.match(await text('#apply-output'), /^two\.d88patch, as d88patch show prints it:title: Two disks\nrelease: 1\.1/);
+  await shot('15-patch-file-applied', '#patching');
+  const fromFile = unzipSync(new Uint8Array((await downloadBy('#download-patched')).bytes));
+  for (const name of ['disk2', 'disk4']) {
+    assert.ok(Buffer.from(fromFile[`${name}-patched.d88`]).equals(fs.readFileSync(path.join(work, 'patched-file', `${name}.d88`))),
+              `${name}: same bytes as d88patch apply writes from the patch file`);
+  }
+
+  v1Patch(work, { B02: b02, D05: d05 }, 'Two disks');
   const applied = nativePatch(work, 'apply', 'patch', ...diskNames, '-o', 'patched');
   assert.equal(applied.status, 0, applied.err);
   assert.deepEqual(fs.readdirSync(path.join(work, 'patched')).sort(), ['disk2.d88', 'disk4.d88']);
@@ -735,7 +775,7 @@ await check('a dropped patch ZIP that changes one D88 file gives it; on the patc
   // Of the same size: the disk has no room for more without --grow.
   const b02 = Buffer.from(setFiles.B02).fill(0x33, 0, 16);
   const work = patchFolder('patch-one', { B02: b02 });
-  assert.equal(nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'patch').status, 0);
+  v1Patch(work, { B02: b02 });
   const applied = nativePatch(work, 'apply', 'patch', ...diskNames, '-o', 'patched');
   assert.equal(applied.status, 0, applied.err);
   const zip = zipSync(entriesOf(path.join(work, 'patch'), ''));  // patch.json and FILES/ at the top
@@ -787,11 +827,11 @@ await check('a dropped patch ZIP that changes one D88 file gives it; on the patc
   assert.equal(await page.$eval('#download-patched', (button) => button.disabled), true);
 });
 
-await check('a refused or damaged patch, and a file that is no ZIP, download nothing', async () => {
+await check('a refused or damaged patch, and a file that is no patch, download nothing', async () => {
   await choose(...perDisk.slice(0, 4));
   // A patch of data disk 4 (E), which no chosen D88 file holds.
   const work = patchFolder('patch-e', { E07: Buffer.from('seven') });
-  assert.equal(nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'patch').status, 0);
+  v1Patch(work, { E07: Buffer.from('seven') });
   const refused = nativePatch(work, 'apply', 'patch', ...diskNames.slice(0, 4), '-o', 'patched');
   assert.equal(refused.status, 2);
   const zip = path.join(scratch, 'disk-e.zip');
@@ -810,48 +850,65 @@ await check('a refused or damaged patch, and a file that is no ZIP, download not
   assert.equal(await text('#apply-output'), 'd88patch: the patch is damaged: it holds no patch.json\n' +
     'FILES.zip is refused as damaged, as d88patch refuses it: there is nothing to download.');
   await applyPatchFile(perDisk[0]);
-  assert.match(await text('#apply-output'), /^disk1\.d88 is not a ZIP file \(.+\): choose the patch's ZIP/);
+  const notAPatch = nativePatch(work, 'show', perDisk[0]);
+  assert.equal(notAPatch.status, 2);
+  assert.equal(await text('#apply-output'), `${notAPatch.err}disk1.d88 is refused as damaged, as d88patch refuses it: ` +
+    'there is nothing to download.');
   assert.equal(await page.$eval('#download-patched', (button) => button.disabled), true);
+  // A patch file changed after it was made: its notes, say.
+  const madeE = nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'e.d88patch', '--notes', 'FILES/E07');
+  assert.equal(madeE.status, 0, madeE.err);
+  const spoilt = fs.readFileSync(path.join(work, 'e.d88patch'));
+  spoilt[spoilt.indexOf('seven')] ^= 1;
+  fs.writeFileSync(path.join(work, 'spoilt.d88patch'), spoilt);
+  await applyPatchFile(path.join(work, 'spoilt.d88patch'));
+  assert.equal(await text('#apply-output'), 'd88patch: the patch is damaged: its content does not match its sha256\n' +
+    'spoilt.d88patch is refused as damaged, as d88patch refuses it: there is nothing to download.');
 });
 
 await check('a patch made on the page is what d88patch make writes, and d88patch applies it', async () => {
   const changes = { B02: Buffer.concat([setFiles.B02, Buffer.alloc(900, 0x41)]), C01: setFiles.C01.subarray(0, 100) };
   const title = '翻訳パッチ: test';
   const work = patchFolder('patch-from-page', changes, { 'A00 (1)': Buffer.from('copy') });
-  const native = nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'patch', '--title', title, '--grow');
+  const notes = 'Disk B and C in English.\n\nCredits: us.\n';
+  fs.writeFileSync(path.join(work, 'notes.txt'), notes);
+  const native = nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'native.d88patch', '--title', title, '--grow',
+                             '--release', 'v2', '--author', 'Ann', '--author', 'Bob', '--notes', 'notes.txt');
   assert.equal(native.status, 0, native.err);
 
   await choose(...perDisk);
   await (await page.$('#edited')).uploadFile(...fs.readdirSync(path.join(work, 'FILES')).map((n) => path.join(work, 'FILES', n)));
   await setGrow(true);
-  await page.$eval('#patch-title', (input, value) => { input.value = value; }, title);
+  const fill = (selector, value) => page.$eval(selector, (input, v) => { input.value = v; }, value);
+  await fill('#patch-title', title);
+  await fill('#patch-release', 'v2');
+  await fill('#patch-authors', 'Ann\n\nBob\n');
+  await fill('#patch-notes', notes);
   const made = await downloadBy('#download-patch');
-  assert.equal(made.name, 'patch.zip');
-  const entries = unzipSync(new Uint8Array(made.bytes));
-  assert.deepEqual(Object.keys(entries).sort(), Object.keys(entriesOf(path.join(work, 'patch'), 'patch/')).sort());
-  const fromPage = path.join(work, 'from-page');
-  for (const [name, bytes] of Object.entries(entries)) {
-    assert.ok(name.startsWith('patch/'), name);
-    fs.mkdirSync(path.dirname(path.join(fromPage, name)), { recursive: true });
-    fs.writeFileSync(path.join(fromPage, name), bytes);
-    assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(work, name))), `${name}: as d88patch make writes it`);
-  }
+  // The title, file-name-safe: its ":" as "_".
+  assert.equal(made.name, '翻訳パッチ_ test.d88patch');
+  assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, 'native.d88patch'))), 'as d88patch make writes it');
+  const fromPage = path.join(work, 'from-page.d88patch');
+  fs.writeFileSync(fromPage, made.bytes);
   assert.equal(await text('#make-output'), 'Ignored, because d88extract writes no file of that name (files keep the ' +
-    'names d88extract gives them):A00 (1)' + native.out.replace(/^wrote patch$/m, 'wrote patch.zip'));
+    'names d88extract gives them):A00 (1)' + native.out.replace(/^wrote native\.d88patch$/m, `wrote ${made.name}`));
   await shot('16-patch-made', '#make-output');
 
-  const shown = nativePatch(work, 'show', 'from-page/patch');
+  const shown = nativePatch(work, 'show', 'from-page.d88patch');
   assert.equal(shown.status, 0, shown.err);
-  assert.match(shown.out, new RegExp(`^title: ${title}\ngrow: yes\nneeds disks B, C\n`));
+  assert.match(shown.out, new RegExp(`^title: ${title}\nrelease: v2\nauthors: Ann, Bob\nnotes:\n  Disk B and C in ` +
+                                     'English\\.\n\n  Credits: us\\.\ngrow: yes\nneeds disks B, C\n'));
   // An unpaired surrogate in the title is stored as U+FFFD, not as another
-  // character.
-  await page.$eval('#patch-title', (input) => { input.value = 'x\uD800y'; });
+  // character; a title of no safe character gives patch.d88patch.
+  await fill('#patch-title', 'x\uD800y');
   const odd = await downloadBy('#download-patch');
-  const json = JSON.parse(new TextDecoder().decode(unzipSync(new Uint8Array(odd.bytes))['patch/patch.json']));
-  assert.equal(json.title, 'x\uFFFDy');
-  await page.$eval('#patch-title', (input) => { input.value = ''; });
+  fs.writeFileSync(path.join(work, 'odd.d88patch'), odd.bytes);
+  assert.equal(JSON.parse(nativePatch(work, 'show', 'odd.d88patch', '--json').out).title, 'x\uFFFDy');
+  await fill('#patch-title', ' ..');
+  assert.equal((await downloadBy('#download-patch')).name, 'patch.d88patch');
+  for (const field of ['#patch-title', '#patch-release', '#patch-authors', '#patch-notes']) await fill(field, '');
 
-  const applied = nativePatch(work, 'apply', 'from-page/patch', ...diskNames, '-o', 'patched');
+  const applied = nativePatch(work, 'apply', 'from-page.d88patch', ...diskNames, '-o', 'patched');
   assert.equal(applied.status, 0, applied.err);
   assert.deepEqual(fs.readdirSync(path.join(work, 'patched')).sort(), ['disk2.d88', 'disk3.d88']);
   const edited = { ...setFiles, ...changes };

@@ -13,7 +13,7 @@
     generation: 0,
     chosen: null,           // {files: [File], report}: the module's report (web/PageReport.h)
     edited: [],             // [{name, file}]
-    patchGiven: null,       // {label, zip: File} or {label, files: [{path, file}]}
+    patchGiven: null,       // {label, file: File} or {label, files: [{path, file}]}
     patchedDownload: null,  // {name, bytes} of the patch applied to the chosen files
   };
 

@@ -1,13 +1,14 @@
-// The translation patch: one given as a ZIP or a dropped folder, applied to
-// the chosen D88 files as d88patch apply does, and one made from them and
-// the edited files as d88patch make does, as the module words it.
+// The translation patch: one given as its file (or a version-1 ZIP or
+// dropped folder), applied to the chosen D88 files as d88patch apply does,
+// and one made from them and the edited files as d88patch make does, as the
+// module words it.
 'use strict';
 {
   const P = window.d88page;
   const S = P.state;
   const { $ } = P;
 
-  // The patch given (its ZIP, or the files of a dropped folder) applied to
+  // The patch given (its file, or the files of a dropped folder) applied to
   // the chosen D88 files: what d88patch says, and the patched copies ready
   // for Download patched D88.
   async function applyGivenPatch() {
@@ -20,9 +21,9 @@
     say(`Applying ${given.label} ...`);
     let message;
     try {
-      if (given.zip) {
-        const zip = new Uint8Array(await given.zip.arrayBuffer());
-        message = { zip, transfer: [zip.buffer] };
+      if (given.file) {
+        const bytes = new Uint8Array(await given.file.arrayBuffer());
+        message = { bytes, transfer: [bytes.buffer] };
       } else {
         const read = await P.readAll(given.files.map((f) => f.file));
         const files = read.map((r, i) => ({ path: given.files[i].path, bytes: r.bytes }));
@@ -32,7 +33,7 @@
       say(`${given.label} cannot be read: ${error.message}`);
       return;
     }
-    const answer = await P.ask({ type: 'apply patch', zip: message.zip, files: message.files, label: given.label },
+    const answer = await P.ask({ type: 'apply patch', bytes: message.bytes, files: message.files, label: given.label },
                                message.transfer);
     if (mine !== S.generation || given !== S.patchGiven) return;
     if (answer.error) {
@@ -40,8 +41,8 @@
       return;
     }
     if (answer.notZip) {
-      say(`${given.label} is not a ZIP file (${answer.notZip}): choose the patch's ZIP (patch.zip), or drop it or ` +
-          'its folder here.');
+      say(`${given.label} cannot be unzipped (${answer.notZip}): choose the patch file (.d88patch), or a ` +
+          'version-1 patch.zip, or drop either or the unzipped folder here.');
       return;
     }
     const words = answer.words;
@@ -60,8 +61,8 @@
     applyGivenPatch().finally(() => P.actionDone('apply patch'));
   };
 
-  // A patch made from the chosen D88 files and the edited files; downloaded
-  // as patch.zip, the folder patch/ that d88patch make writes.
+  // A patch made from the chosen D88 files and the edited files, with the
+  // texts of the fields; downloaded as the patch file d88patch make writes.
   async function makePatch() {
     if (!S.chosen || S.edited.length === 0) return;
     const mine = S.generation;
@@ -79,7 +80,9 @@
       say(`Making the patch failed: ${error.message}`);
       return;
     }
-    const answer = await P.ask({ type: 'make patch', files, title: $('patch-title').value, grow: $('grow').checked },
+    const texts = { title: $('patch-title').value, release: $('patch-release').value,
+                    authors: $('patch-authors').value, notes: $('patch-notes').value };
+    const answer = await P.ask({ type: 'make patch', files, texts, grow: $('grow').checked },
                                files.map((f) => f.bytes.buffer));
     if (mine !== S.generation) return;
     if (answer.error) {
@@ -89,24 +92,24 @@
     const words = answer.words;
     say(...P.notes(answer.notes), P.consoleText(answer.out + words.wrote, answer.err),
         ...(words.closing ? [words.closing] : []));
-    if (answer.download) P.download(answer.download.bytes, answer.download.name, 'application/zip');
+    if (answer.download) P.download(answer.download.bytes, answer.download.name, 'application/octet-stream');
   }
 
   $('patch').addEventListener('change', () => {
     const file = $('patch').files[0];
     $('patch').value = '';
-    if (file) P.givePatch({ label: file.name, zip: file });
+    if (file) P.givePatch({ label: file.name, file });
   });
   $('download-patched').addEventListener('click', () => {
     if (S.patchedDownload) P.download(S.patchedDownload.bytes, S.patchedDownload.name);
   });
   $('download-patch').addEventListener('click', () => makePatch().finally(() => P.actionDone('make patch')));
-  // A dropped ZIP, or a dropped patch folder (or what it holds).
+  // A dropped patch file or ZIP, or a dropped patch folder (or what it holds).
   P.dropZone($('patching'), async (transfer) => {
     const entries = P.droppedEntries(transfer);
     if (entries.length === 0 || (entries.length === 1 && entries[0].isFile)) {
       const file = transfer.files[0];
-      if (file) P.givePatch({ label: file.name, zip: file });
+      if (file) P.givePatch({ label: file.name, file });
       return;
     }
     const files = [];

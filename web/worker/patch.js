@@ -4,39 +4,50 @@
 {
   const W = self.d88worker;
 
-  // The patch, as a ZIP's bytes or as the files of a dropped folder
-  // ([{path, bytes}]), checked and applied to the chosen files; label is
-  // what the page calls it, for the module's words.
-  W.applyPatch = (M, zip, files, label) => {
+  // The patch, as one file's bytes (a patch file, or the ZIP of a version-1
+  // patch folder, which the module tells apart) or as the files of a dropped
+  // folder ([{path, bytes}]), checked; the exit status of the check, said.
+  function checkPatch(M, bytes, files) {
     let entries = files;
-    if (zip) {
+    if (bytes) {
+      const at = W.copyIn(M, bytes);
+      const check = W.captured(() => M.ccall('d88_patch_file', 'number', ['number', 'number'], [at, bytes.length]));
+      M._free(at);
+      if (check.result !== -2) return check;
       try {
-        entries = Object.entries(fflate.unzipSync(zip)).map(([path, bytes]) => ({ path, bytes }));
+        entries = Object.entries(fflate.unzipSync(bytes)).map(([path, entry]) => ({ path, bytes: entry }));
       } catch (error) {
         return { notZip: String(error && error.message ? error.message : error) };
       }
     }
+    for (const entry of entries) {
+      const at = W.copyIn(M, entry.bytes);
+      M.ccall('d88_patch_entry', null, ['string', 'number', 'number'], [entry.path, at, entry.bytes.length]);
+      M._free(at);
+    }
+    return W.captured(() => M.ccall('d88_patch_check', 'number', [], []));
+  }
+
+  // The patch checked and applied to the chosen files; label is what the
+  // page calls it, for the module's words.
+  W.applyPatch = (M, bytes, files, label) => {
     try {
-      for (const entry of entries) {
-        const at = W.copyIn(M, entry.bytes);
-        M.ccall('d88_patch_entry', null, ['string', 'number', 'number'], [entry.path, at, entry.bytes.length]);
-        M._free(at);
-      }
-      const check = W.captured(() => M.ccall('d88_patch_check', 'number', [], []));
+      const check = checkPatch(M, bytes, files);
+      if (check.notZip) return { notZip: check.notZip };
       if (check.result !== 0) {
         return { damaged: W.utf8(check.out, 'err'), words: W.words(M, 'd88_page_apply_words', { label, damaged: true }) };
       }
       const show = W.captured(() => M.ccall('d88_patch_show', 'number', [], []));
       const run = W.captured(() => M.ccall('d88_patch_apply', 'number', [], []));
       const patched = [];
-      const bytes = [];
+      const outputs = [];
       const count = run.result === 0 ? M.ccall('d88_patched_count', 'number', [], []) : 0;
       for (let i = 0; i < count; ++i) {
         patched.push(M.ccall('d88_patched_name', 'string', ['number'], [i]));
-        bytes.push(W.bytesOf(M, 'd88_patched_data', 'd88_patched_size', i));
+        outputs.push(W.bytesOf(M, 'd88_patched_data', 'd88_patched_size', i));
       }
       const words = W.words(M, 'd88_page_apply_words', { label, status: run.result, patched });
-      const changed = words.names.map((name, i) => ({ name, bytes: bytes[i] }));
+      const changed = words.names.map((name, i) => ({ name, bytes: outputs[i] }));
       return { show: W.utf8(show.out, 'out'), out: W.utf8(run.out, 'out'), err: W.utf8(run.out, 'err'), words,
                download: W.downloadOf(changed, words.zipName) };
     } finally {
@@ -44,27 +55,23 @@
     }
   };
 
-  // A patch made from the chosen files and the edited files, and patch.zip
-  // holding the folder patch/ that it writes.
-  W.makePatch = (M, files, title, grow) => {
-    // Well-formed text: an unpaired surrogate becomes U+FFFD, as TextEncoder
-    // writes it (ccall's own UTF-8 would make another character of it).
-    const text = new TextDecoder().decode(new TextEncoder().encode(title));
+  // Well-formed text: an unpaired surrogate becomes U+FFFD, as TextEncoder
+  // writes it (ccall's own UTF-8 would make another character of it).
+  const wellFormed = (text) => new TextDecoder().decode(new TextEncoder().encode(text));
+
+  // A patch made from the chosen files and the edited files, and the patch
+  // file it writes. texts: {title, release, authors (one a line), notes}.
+  W.makePatch = (M, files, texts, grow) => {
+    const [title, release, authors, notes] = [texts.title, texts.release, texts.authors, texts.notes].map(wellFormed);
     W.handFiles(M, files);
     try {
-      const notes = W.words(M, 'd88_page_handed_names');
-      const run = W.captured(() => M.ccall('d88_make_patch', 'number', ['string', 'number'], [text, grow ? 1 : 0]));
-      const words = W.words(M, 'd88_page_make_words', { made: run.result === 0 });
+      const notesOfNames = W.words(M, 'd88_page_handed_names');
+      const run = W.captured(() => M.ccall('d88_make_patch', 'number', ['string', 'string', 'string', 'string', 'number'],
+                                           [title, release, authors, notes, grow ? 1 : 0]));
+      const words = W.words(M, 'd88_page_make_words', { made: run.result === 0, title });
       let download = null;
-      if (run.result === 0) {
-        const entries = {};
-        const count = M.ccall('d88_made_count', 'number', [], []);
-        for (let i = 0; i < count; ++i) {
-          entries[M.ccall('d88_made_name', 'string', ['number'], [i])] = W.bytesOf(M, 'd88_made_data', 'd88_made_size', i);
-        }
-        download = { name: words.name, bytes: fflate.zipSync(entries, { level: 6 }) };
-      }
-      return { out: W.utf8(run.out, 'out'), err: W.utf8(run.out, 'err'), notes, words, download };
+      if (run.result === 0) download = { name: words.name, bytes: W.bytesOf(M, 'd88_made_data', 'd88_made_size') };
+      return { out: W.utf8(run.out, 'out'), err: W.utf8(run.out, 'err'), notes: notesOfNames, words, download };
     } finally {
       M.ccall('d88_release_handed', null, [], []);
       M.ccall('d88_patch_forget', null, [], []);

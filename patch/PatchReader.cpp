@@ -1,0 +1,176 @@
+#include "PatchReader.h"
+
+#include "Wording.h"
+
+#include <cstdint>
+
+namespace patch {
+
+namespace {
+
+using Json = nlohmann::json;
+
+bool isSha256(const std::string& text)
+{
+    if (text.size() != 64)
+        return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+const Json* PatchReader::member(const Json& object, const char* key, const std::string& where)
+{
+    const auto found = object.find(key);
+    if (found != object.end())
+        return &*found;
+    fail(where + key + " is missing");
+    return nullptr;
+}
+
+bool PatchReader::string(const Json& object, const char* key, const std::string& where, std::string& value)
+{
+    const Json* found = member(object, key, where);
+    if (found == nullptr)
+        return false;
+    if (!found->is_string())
+        return fail(where + key + " is not a string");
+    value = found->get_ref<const std::string&>();
+    return true;
+}
+
+bool PatchReader::text(const Json& object, const char* key, const std::string& where, std::string& value,
+                       size_t limit)
+{
+    if (!string(object, key, where, value))
+        return false;
+    if (value.size() > limit)
+        return fail(where + key + " is longer than " + repack::byteCount(static_cast<int64_t>(limit)));
+    return true;
+}
+
+bool PatchReader::texts(const Json& object, const char* key, std::vector<std::string>& values, size_t most,
+                        size_t limit)
+{
+    const Json* list = array(object, key);
+    if (list == nullptr)
+        return false;
+    if (list->size() > most)
+        return fail(std::string(key) + " has more than " + std::to_string(most) + " entries");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+        const Json& entry = (*list)[i];
+        if (!entry.is_string())
+            return fail(where + " is not a string");
+        if (entry.get_ref<const std::string&>().size() > limit)
+            return fail(where + " is longer than " + repack::byteCount(static_cast<int64_t>(limit)));
+        values.push_back(entry.get<std::string>());
+    }
+    return true;
+}
+
+bool PatchReader::boolean(const Json& object, const char* key, const std::string& where, bool& value)
+{
+    const Json* found = member(object, key, where);
+    if (found == nullptr)
+        return false;
+    if (!found->is_boolean())
+        return fail(where + key + " is not true or false");
+    value = found->get<bool>();
+    return true;
+}
+
+bool PatchReader::bytes(const Json& object, const char* key, const std::string& where, Bytes& value)
+{
+    const Json* found = member(object, key, where);
+    if (found == nullptr)
+        return false;
+    if (!found->is_binary())
+        return fail(where + key + " is not a byte string");
+    value = found->get_binary();
+    return true;
+}
+
+const Json* PatchReader::array(const Json& object, const char* key)
+{
+    const Json* found = member(object, key, "");
+    if (found != nullptr && !found->is_array()) {
+        fail(std::string(key) + " is not a list");
+        return nullptr;
+    }
+    return found;
+}
+
+bool PatchReader::digest(const Json& object, const std::string& where, Digest& value, uint64_t largest)
+{
+    const Json* size = member(object, "size", where);
+    if (size == nullptr)
+        return false;
+    if (!size->is_number_unsigned() || size->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+        return fail(where + "size is not a whole number of bytes");
+    value.size = size->get<uint64_t>();
+    if (value.size > largest)
+        return fail(where + "size is larger than a disk's file area, " +
+                    repack::byteCount(static_cast<int64_t>(largest)));
+    if (!string(object, "sha256", where, value.sha256))
+        return false;
+    if (!isSha256(value.sha256))
+        return fail(where + "sha256 is not a SHA-256 in lowercase hex");
+    return true;
+}
+
+bool PatchReader::object(const Json& json, const std::string& where)
+{
+    return json.is_object() || fail(where + " is not an object");
+}
+
+bool PatchReader::files(const Json& list, std::vector<ChangedFile>& files, bool withDelta, uint64_t largest)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "files[" + std::to_string(i) + "]";
+        const Json& entry = list[i];
+        ChangedFile file;
+        if (!object(entry, where) || !string(entry, "name", where + ".", file.name))
+            return false;
+        for (const auto& [key, digestOfFile] : {std::pair<const char*, Digest*>{"original", &file.original},
+                                                std::pair<const char*, Digest*>{"patched", &file.patched}}) {
+            const Json* part = member(entry, key, where + ".");
+            if (part == nullptr || !object(*part, where + "." + key) ||
+                !digest(*part, where + "." + key + ".", *digestOfFile, largest))
+                return false;
+        }
+        if (withDelta) {
+            file.delta.emplace();
+            if (!bytes(entry, "delta", where + ".", *file.delta))
+                return false;
+        }
+        files.push_back(std::move(file));
+    }
+    return true;
+}
+
+bool PatchReader::unchanged(const Json& list, std::vector<UnchangedFile>& unchangedFiles, uint64_t largest)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "unchanged[" + std::to_string(i) + "]";
+        const Json& entry = list[i];
+        UnchangedFile file;
+        if (!object(entry, where) || !string(entry, "name", where + ".", file.name) ||
+            !digest(entry, where + ".", file.digest, largest))
+            return false;
+        unchangedFiles.push_back(std::move(file));
+    }
+    return true;
+}
+
+bool PatchReader::fail(const std::string& what)
+{
+    if (damage.empty())
+        damage = "in " + document_ + ", " + what;
+    return false;
+}
+
+}  // namespace patch

@@ -1,0 +1,55 @@
+// The pass over CBOR that every patch file and its content go through
+// before nlohmann-json's from_cbor reads them: one table of items.
+#include "CborCheck.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using patch::CborFault;
+using Bytes = std::vector<uint8_t>;
+
+struct Case {
+    const char* what;
+    Bytes bytes;
+    CborFault::Kind kind;
+};
+
+Bytes nested(size_t depth)
+{
+    Bytes bytes(depth, 0x81);  // an array of one item
+    bytes.push_back(0x01);
+    return bytes;
+}
+
+TEST(CborCheckTest, RefusesWhatAPatchNeverHolds)
+{
+    const Case cases[] = {
+        {"a map of text and a byte string", {0xA2, 0x61, 'a', 0x01, 0x61, 'b', 0x42, 0xFF, 0x00}, CborFault::none},
+        {"arrays four deep", nested(4), CborFault::none},
+        {"arrays five deep", nested(5), CborFault::tooDeep},
+        {"arrays 100,000 deep", nested(100000), CborFault::tooDeep},
+        {"maps five deep",
+         {0xA1, 0x61, 'a', 0xA1, 0x61, 'a', 0xA1, 0x61, 'a', 0xA1, 0x61, 'a', 0xA1, 0x61, 'a', 0x01},
+         CborFault::tooDeep},
+        {"a key twice", {0xA2, 0x61, 'a', 0x01, 0x61, 'a', 0x02}, CborFault::duplicateKey},
+        {"one key in two maps", {0x82, 0xA1, 0x61, 'a', 0x01, 0xA1, 0x61, 'a', 0x02}, CborFault::none},
+        {"text that is not UTF-8", {0x62, 0xC3, 0x28}, CborFault::notUtf8},
+        {"a surrogate in UTF-8", {0x63, 0xED, 0xA0, 0x80}, CborFault::notUtf8},
+        {"a key that is not UTF-8", {0xA1, 0x61, 0xFF, 0x01}, CborFault::notUtf8},
+        {"a tag", {0xC1, 0x01}, CborFault::tag},
+        {"a tag inside", {0x81, 0xD8, 0x20, 0x60}, CborFault::tag},
+        {"a byte after the item", {0x01, 0x00}, CborFault::trailing},
+        {"a map after the map", {0xA0, 0xA0}, CborFault::trailing},
+        {"nothing", {}, CborFault::notCbor},
+        {"a string cut short", {0x63, 'a', 'b'}, CborFault::notCbor},
+        {"a key that is a number", {0xA1, 0x01, 0x01}, CborFault::notCbor},
+        {"a reserved byte", {0x1C}, CborFault::notCbor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(patch::checkCbor(c.bytes, 4).kind, c.kind);
+    }
+}
+
+}  // namespace

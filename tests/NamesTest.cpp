@@ -69,7 +69,7 @@ struct Step {
 
 // The steps of a translator and a player in a folder NAME, with the tools
 // on NAME.d88: extract into FILES (and into the current folder with -d),
-// report, edit, repack into NAME-out.d88, make the patch NAME-patch and
+// report, edit, repack into NAME-out.d88, make the patch file NAME-patch and
 // apply it into the folder NAME-applied.
 std::vector<Step> steps()
 {
@@ -132,7 +132,7 @@ TEST_P(NamesTest, EveryToolGivesWhatAnAsciiNameGives)
     EXPECT_EQ(named.files, renamed(plain.files, plainName, GetParam().name));
     // The steps wrote what they were to: the repacked file, the patch and
     // its application, and a second extraction.
-    for (const char* written : {"plain-out.d88", "plain-patch/patch.json", "plain-applied/plain.d88", "B02"})
+    for (const char* written : {"plain-out.d88", "plain-patch", "plain-applied/plain.d88", "B02"})
         EXPECT_EQ(plain.files.count(written), 1u) << written;
 }
 

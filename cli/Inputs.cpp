@@ -1,5 +1,6 @@
 #include "Inputs.h"
 
+#include "D88File.h"
 #include "DiskView.h"
 #include "ReadFile.h"
 #include "ReadFolder.h"
@@ -18,7 +19,7 @@ template <typename Destination>
 bool readD88Into(const std::string& path, Destination& bytes, std::string& reason)
 {
     uint64_t size = 0;
-    switch (fileio::readWholeFile(path.c_str(), d88FileLimit, bytes, size, reason)) {
+    switch (fileio::readWholeFile(path.c_str(), D88File::maxFileSize, bytes, size, reason)) {
     case fileio::ReadResult::whole:
         return true;
     case fileio::ReadResult::tooLarge:

@@ -15,9 +15,6 @@
 
 namespace cli {
 
-// A D88 file's offsets are signed 32-bit values: no image starts beyond.
-constexpr uint64_t d88FileLimit = 0x7FFFFFFF;
-
 // A D88 file's bytes, whole; false when it cannot be read, or is larger
 // than a D88 file can be, which is told before anything is read. The path
 // is in the command line's own encoding (the ANSI code page on Windows).

@@ -18,6 +18,9 @@ public:
     static constexpr int trackCount = 164;    // track index = cylinder * 2 + side
     static constexpr int headerSize = 688;    // 0x20 + 164 * 4
     static constexpr int recordHeaderSize = 16;
+    // Offsets are signed 32-bit values: no image starts beyond, and no byte
+    // past it is ever read.
+    static constexpr uint64_t maxFileSize = 0x7FFFFFFF;
 
     D88File() = default;
     ~D88File();

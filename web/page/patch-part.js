@@ -79,7 +79,18 @@
     $('download-patched').disabled = !S.patchedDownload;
   }
 
-  P.applyPatches = () => applyGivenPatches().finally(() => P.actionDone('apply patch'));
+  // Handled once what the patches given last come to is shown: <body
+  // data-patches-shown> names them then. An answer overtaken by other patches
+  // or D88 files is not shown, and does not count.
+  P.applyPatches = () => {
+    const patches = S.patches;
+    const mine = S.generation;
+    applyGivenPatches().finally(() => {
+      if (patches !== S.patches || mine !== S.generation) return;
+      document.body.dataset.patchesShown = patches.map((p) => p.label).join(', ');
+      P.actionDone('apply patch');
+    });
+  };
   P.givePatches = (patches) => {
     S.patches = patches;
     P.showNames('patch', patches.map((p) => ({ name: p.label })));

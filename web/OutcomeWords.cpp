@@ -2,6 +2,7 @@
 
 #include "HandedFiles.h"
 #include "PageWords.h"
+#include "PatchTextsWords.h"
 
 #include <map>
 
@@ -93,17 +94,13 @@ nlohmann::json applyWords(const ChosenFiles& chosen, const nlohmann::json& facts
         patchedName[chosenNames[i]] = patchedNames[i];
 
     std::vector<std::string> names;
-    std::string wrote;
-    for (const nlohmann::json& patched : facts.at("patched")) {
+    for (const nlohmann::json& patched : facts.at("patched"))
         names.push_back(patchedName[patched.get<std::string>()]);
-        wrote += "wrote " + names.back() + "\n";
-    }
     const std::string closing =
         facts.at("status").get<int>() != 0 ? "The patch is refused: there is nothing to download."
         : names.empty()                    ? "There is nothing to download: the chosen D88 files are patched already."
-                                           : downloadWords(names, zipName, "Download patched D88 gives ");
-    return {{"names", names}, {"wrote", wrote}, {"closing", closing}, {"zipName", zipName},
-            {"showHeading", label + ", as d88patch show prints it:"},
+                                           : downloadWords(names, zipName, "Download patched set gives ");
+    return {{"names", names}, {"closing", closing}, {"zipName", zipName},
             {"applyHeading", "What d88patch apply says of the chosen D88 files:"}};
 }
 
@@ -112,6 +109,7 @@ nlohmann::json makeWords(const nlohmann::json& facts)
     const std::string name = fileNameOf(facts.at("title").get<std::string>(), "patch") + ".d88patch";
     const bool made = facts.at("made").get<bool>();
     return {{"name", name}, {"wrote", made ? "wrote " + name + "\n" : ""},
+            {"patcherName", patcherNameOf(facts.at("title").get<std::string>())},
             {"closing", made ? "" : "No patch is made: there is nothing to download."}};
 }
 

@@ -26,11 +26,13 @@ nlohmann::json repackWords(const ChosenFiles& chosen, const nlohmann::json& fact
 
 // facts: {label, damaged} for a patch d88patch refuses as damaged, or
 // {label, status, patched: [chosen file names]} for one it applied. Gives
-// {closing} for the first, {names, wrote, closing, zipName} for the other.
+// {closing} for the first, {names, closing, zipName} for the other: the
+// page says what it wrote only once it is downloaded.
 nlohmann::json applyWords(const ChosenFiles& chosen, const nlohmann::json& facts);
 
-// facts: {made, title}. Gives {name, wrote, closing}: name is TITLE.d88patch
-// with a file-name-safe form of the title, else patch.d88patch.
+// facts: {made, title}. Gives {name, wrote, closing, patcherName}: name is
+// TITLE.d88patch with a file-name-safe form of the title, else
+// patch.d88patch; patcherName the patcher page's (PatchTextsWords.h).
 nlohmann::json makeWords(const nlohmann::json& facts);
 
 }  // namespace web

@@ -3,9 +3,12 @@
 // worded by the C++, so that the page shows it as it is and decides nothing
 // of the title's or the tools' rules. The worker hands in what happened in
 // its calls of D88Web.cpp and PatchCalls.cpp as JSON where it is needed.
+#include "CheckedPatch.h"
 #include "OutcomeWords.h"
 #include "PageReport.h"
 #include "PageState.h"
+#include "PatchTextsWords.h"
+#include "Show.h"
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +59,15 @@ const char* d88_page_apply_words(const char* facts)
 const char* d88_page_make_words(const char* facts)
 {
     return answer(web::makeWords(nlohmann::json::parse(facts)));
+}
+
+// The texts of the patch checked last (web/PatchTextsWords.h), null when
+// it is not sound; facts: {label}.
+const char* d88_page_patch_texts(const char* facts)
+{
+    const patch::Patch* checked = web::checkedPatch();
+    const std::string label = nlohmann::json::parse(facts).at("label").get<std::string>();
+    return answer(checked != nullptr ? web::patchTextsWords(patch::showPatch(*checked), label) : nlohmann::json());
 }
 
 }  // extern "C"

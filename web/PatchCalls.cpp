@@ -4,6 +4,7 @@
 // standard output and standard error what d88patch prints for it.
 #include "Apply.h"
 #include "CheckPatch.h"
+#include "CheckedPatch.h"
 #include "Limits.h"
 #include "Make.h"
 #include "OutcomeExit.h"
@@ -77,6 +78,15 @@ const Item* itemAt(const std::vector<Item>& items, int index)
 }
 
 }  // namespace
+
+namespace web {
+
+const patch::Patch* checkedPatch()
+{
+    return checkedSound ? &checked : nullptr;
+}
+
+}  // namespace web
 
 extern "C" {
 

@@ -13,6 +13,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
 import { unzipSync, zipSync } from 'fflate';
@@ -186,7 +187,7 @@ cdp.on('Browser.downloadProgress', (event) => {
   if (event.state === 'completed') finished.push(event.guid);
 });
 
-const page = await browser.newPage();
+let page = await browser.newPage();  // the page the checks drive: the served one, then the files'
 const requests = [];
 page.on('request', (request) => requests.push(request.url()));
 const pageErrors = [];
@@ -261,10 +262,17 @@ async function noDownloadSince(mark) {
   assert.deepEqual(begun.slice(mark.begun), [probe], 'downloads begun by the action');
 }
 
+// Chooses files in a file input as a click and a choice do: the page
+// empties the input when it is clicked, so that the same files chosen
+// again are taken afresh.
+async function upload(selector, ...files) {
+  await page.$eval(selector, (input) => { input.value = ''; });
+  await (await page.$(selector)).uploadFile(...files);
+}
+
 async function choose(...files) {
   await page.evaluate(() => { window.d88ReportMs = undefined; document.getElementById('status').textContent = ''; });
-  const input = await page.$('#d88');
-  await input.uploadFile(...files);
+  await upload('#d88', ...files);
   await page.waitForFunction(() => window.d88ReportMs !== undefined ||
                              /No disk image|not a D88 file|could not|cannot|Two chosen/.test(
                                document.getElementById('status').textContent),
@@ -339,6 +347,24 @@ async function checkExtraction(file, what) {
   return report;
 }
 
+await check('the first screen shows both paths, at 1280 and at 390 pixels wide', async () => {
+  for (const [width, height] of [[1280, 900], [390, 844]]) {
+    await page.goto(origin + '/', { waitUntil: 'networkidle0' });
+    await page.setViewport({ width, height });
+    const paths = await page.$$eval('.paths h2', (all) => all.map((h) => {
+      const box = h.getBoundingClientRect();
+      return { text: h.textContent, bottom: box.bottom, right: box.right };
+    }));
+    assert.deepEqual(paths.map((p) => p.text), ['Apply a translation', 'Work on the title']);
+    for (const p of paths) assert.ok(p.bottom <= height && p.right <= width, `${width} px: ${JSON.stringify(p)}`);
+    // The player's three steps, without scrolling.
+    const button = await page.$eval('#download-patched', (b) => b.getBoundingClientRect().bottom);
+    assert.ok(button <= height, `${width} px: Download patched set ends at ${button}`);
+    await page.screenshot({ path: path.join(args.screenshots, `0-first-screen-${width}.png`) });
+  }
+  await page.setViewport({ width: 1100, height: 900 });
+});
+
 await check('a table that lists no files and a file of length 0 without a file are said so', async () => {
   await checkExtraction(edgeCases, 'edge cases');
   const report = nativeInfo(edgeCases);
@@ -377,7 +403,7 @@ await check('the sample set: report, ZIP and one file as d88extract writes them'
   const accessible = await page.accessibility.snapshot();
   const all = JSON.stringify(accessible);
   for (const name of ['Download all', 'Edited files', 'Download repacked D88', 'Use free space after the last file',
-                      'Patch', 'Download patched D88', 'Patch title', 'Release', 'Authors, one a line',
+                      'Patch', 'Your D88 files', 'Download patched set', 'Make a patcher page', 'Patch title', 'Release', 'Authors, one a line',
                       'Notes: what the patch does, credits, how to play', 'Download patch'])
     assert.ok(all.includes(`"name":"${name}"`), name);
 });
@@ -427,8 +453,7 @@ await check('a repack with edited files is what d88repack writes', async () => {
   fs.writeFileSync(path.join(edit, 'B02'), Buffer.concat([original.B02, Buffer.alloc(900, 0x41)]));
   fs.writeFileSync(path.join(edit, 'C01'), original.C01.subarray(0, 100));
   fs.writeFileSync(path.join(edit, 'A00 (1)'), 'copy');
-  const input = await page.$('#edited');
-  await input.uploadFile(...fs.readdirSync(edit).map((name) => path.join(edit, name)));
+  await upload('#edited', ...fs.readdirSync(edit).map((name) => path.join(edit, name)));
   await setGrow(true);
   const repacked = await downloadBy('#download-repacked');
   assert.equal(repacked.name, 'Sample-repacked.d88');
@@ -450,7 +475,7 @@ await check('a refused repack shows its message and downloads nothing', async ()
   const edit = path.join(scratch, 'refused');
   fs.mkdirSync(edit);
   fs.writeFileSync(path.join(edit, 'PROG'), Buffer.alloc(100));
-  await (await page.$('#edited')).uploadFile(path.join(edit, 'PROG'));
+  await upload('#edited', path.join(edit, 'PROG'));
   const before = await downloadMark();
   await page.click('#download-repacked');
   await page.waitForFunction(() => /nothing written/.test(document.getElementById('repack-output').textContent),
@@ -465,7 +490,7 @@ await check('a name in the wrong letter case is refused, not ignored', async () 
   const edit = path.join(scratch, 'lower-case');
   fs.mkdirSync(edit);
   fs.writeFileSync(path.join(edit, 'b02'), Buffer.concat([nativeExtract(sample).B02, Buffer.from('x')]));
-  await (await page.$('#edited')).uploadFile(path.join(edit, 'b02'));
+  await upload('#edited', path.join(edit, 'b02'));
   const before = await downloadMark();
   await page.click('#download-repacked');
   await page.waitForFunction(() => /nothing written/.test(document.getElementById('repack-output').textContent),
@@ -526,7 +551,9 @@ await check('five D88 files chosen together: each under its name, one ZIP as d88
   assert.match(await text('#images > section.d88:nth-of-type(3) p.meta'), /^\d+ bytes, 1 image, every file complete\.$/);
   const consoleNames = await page.$$eval('#console h4', (all) => all.map((h) => h.textContent));
   assert.deepEqual(consoleNames, perDisk.map((d) => path.basename(d)));
-  assert.match(await page.$eval('#console pre:nth-of-type(2)', (pre) => pre.textContent), /\[ B00 \] trk:/);
+  assert.match(await page.$eval('#console details:nth-of-type(2) pre', (pre) => pre.textContent), /\[ B00 \] trk:/);
+  // Each file's messages start folded.
+  assert.deepEqual(await page.$$eval('#console details', (all) => all.map((d) => d.open)), perDisk.map(() => false));
   assert.equal(await text('#zip-note'), `${Object.keys(setFiles).length} files, as d88extract writes them, in FILES.zip`);
   const zip = await downloadBy('#download-all');
   assert.equal(zip.name, 'FILES.zip');
@@ -554,8 +581,8 @@ await check('D88 files dropped together are taken as chosen together', async () 
   assert.deepEqual(await page.$$eval('#images > section.d88', (all) => all.map((s) => s.getAttribute('aria-label'))),
                    ['disk2.d88', 'disk3.d88']);
   assert.equal(await text('#status'), '2 D88 files, 2 images, every file complete.');
-  // Two sections: both start open.
-  assert.deepEqual((await sections()).map((d) => d.open), [true, true]);
+  // Two D88 files: their sections start folded.
+  assert.deepEqual((await sections()).map((d) => d.open), [false, false]);
 });
 
 await check('of two files that hold one disk the later in byte order wins, and a change of it is refused', async () => {
@@ -575,7 +602,7 @@ await check('of two files that hold one disk the later in byte order wins, and a
   fs.mkdirSync(edit);
   fs.writeFileSync(path.join(edit, 'B02'), Buffer.alloc(500, 7));
   fs.writeFileSync(path.join(edit, 'B03'), setFiles.B03);
-  await (await page.$('#edited')).uploadFile(path.join(edit, 'B02'), path.join(edit, 'B03'));
+  await upload('#edited', path.join(edit, 'B02'), path.join(edit, 'B03'));
   const before = await downloadMark();
   await repackBy('#download-repacked');
   // B03 is the same in both: nothing to refuse.
@@ -591,7 +618,7 @@ await check('a repack of five D88 files touching two of them: repacked.zip, each
   const d05 = Buffer.from(setFiles.D05).fill(0x5a, 0, 64);
   const edit = editedFolder('two-changed', { B02: b02, D05: d05 });
   await setGrow(false);
-  await (await page.$('#edited')).uploadFile(...fs.readdirSync(edit).map((name) => path.join(edit, name)));
+  await upload('#edited', ...fs.readdirSync(edit).map((name) => path.join(edit, name)));
   const zip = await downloadBy('#download-repacked');
   assert.equal(zip.name, 'repacked.zip');
   const entries = unzipSync(new Uint8Array(zip.bytes));
@@ -617,7 +644,7 @@ await check('a repack of five D88 files touching two of them: repacked.zip, each
 
   // One of them changes: its own D88 file, not a ZIP.
   const onlyB = editedFolder('one-changed', { B02: b02 });
-  await (await page.$('#edited')).uploadFile(...fs.readdirSync(onlyB).map((name) => path.join(onlyB, name)));
+  await upload('#edited', ...fs.readdirSync(onlyB).map((name) => path.join(onlyB, name)));
   const single = await downloadBy('#download-repacked');
   assert.equal(single.name, 'disk2-repacked.d88');
   assert.ok(single.bytes.equals(Buffer.from(entries['disk2-repacked.d88'])));
@@ -627,7 +654,7 @@ await check('a refusal for a disk not chosen, with another under its file, downl
   await choose(...perDisk.slice(0, 4));
   const edit = editedFolder('disk-not-chosen', { B02: Buffer.concat([setFiles.B02, Buffer.alloc(100000)]) });
   await setGrow(false);
-  await (await page.$('#edited')).uploadFile(...fs.readdirSync(edit).map((name) => path.join(edit, name)));
+  await upload('#edited', ...fs.readdirSync(edit).map((name) => path.join(edit, name)));
   const before = await downloadMark();
   await repackBy('#download-repacked');
   const output = await text('#repack-output');
@@ -654,7 +681,7 @@ await check('a repack that changes nothing downloads nothing and says so', async
   const edit = path.join(scratch, 'unchanged');
   fs.mkdirSync(edit);
   fs.writeFileSync(path.join(edit, 'B03'), setFiles.B03);
-  await (await page.$('#edited')).uploadFile(path.join(edit, 'B03'));
+  await upload('#edited', path.join(edit, 'B03'));
   const before = await downloadMark();
   await repackBy('#download-repacked');
   assert.equal(await text('#repack-output'), 'no file differs from Sample.D88: the output is a copy of it\n' +
@@ -697,20 +724,23 @@ function v1Patch(work, changes, title = '') {
 
 // Gives the page a patch through its file input and waits for what it says.
 async function applyPatchFile(file) {
-  // Emptied first, so that what an earlier patch said is not taken for the answer.
-  await page.$eval('#apply-output', (output) => output.replaceChildren());
-  await (await page.$('#patch')).uploadFile(file);
-  await waitForApply();
+  const mark = await actionsDone();
+  await upload('#patch', file);
+  await waitForApply(mark, path.basename(file));
 }
-async function waitForApply() {
-  await page.waitForFunction(() => {
-    const said = document.getElementById('apply-output').textContent;
-    return said !== '' && !/^Applying .* \.\.\.$/.test(said);
-  }, { timeout: 60000 });
+// Waits until the page has shown what the patches labelled label come to,
+// after the action count mark.
+async function waitForApply(mark, label) {
+  await page.waitForFunction((n, l) => Number(document.body.dataset.actionsDone || 0) > n &&
+                             document.body.dataset.patchesShown === l, { timeout: 60000 }, mark, label);
 }
-// The console blocks of the apply output: [{out, err}].
-const applyConsoles = () => page.$$eval('#apply-output pre.console', (all) => all.map((pre) => ({
+// The console blocks of what d88patch show prints and of what d88patch
+// apply says: [{out, err}].
+const applyConsoles = () => page.$$eval('#patch-texts pre.console, #apply-output pre.console', (all) => all.map((pre) => ({
   out: pre.querySelector('.stdout').textContent, err: pre.querySelector('.stderr').textContent })));
+// What the page says once D88 files and a patch are given: "wrote" comes
+// only with a download.
+const unwritten = (out) => out.replace(/^wrote .*\n/gm, '');
 
 await check("a patch file made by d88patch: the page shows its texts, says what d88patch apply says and downloads " +
             'what it writes; so does a version-1 patch ZIP', async () => {
@@ -729,10 +759,15 @@ await check("a patch file made by d88patch: the page shows its texts, says what 
   await applyPatchFile(path.join(work, 'two.d88patch'));
   const [showFile, applyFile] = await applyConsoles();
   assert.deepEqual(showFile, { out: shownFile.out, err: '' });
-  assert.deepEqual(applyFile, { out: appliedFile.out.replace(/^wrote patched-file\/(disk\d)\.d88$/gm, 'wrote $1-patched.d88'),
-                                err: appliedFile.err });
-  assert.match(await text('#apply-output'), /^two\.d88patch, as d88patch show prints it:title: Two disks\nrelease: 1\.1/);
-  await shot('15-patch-file-applied', '#patching');
+  assert.deepEqual(applyFile, { out: unwritten(appliedFile.out), err: appliedFile.err });
+  assert.doesNotMatch(await text('#apply-output'), /wrote/);
+  // The texts first, the notes as plain text, then what d88patch show prints.
+  assert.equal(await text('#patch-texts h3'), 'Two disks');
+  assert.deepEqual(await page.$$eval('#patch-texts p.meta', (all) => all.map((p) => p.textContent)),
+                   ['Release: 1.1', 'Authors: Ann and Bob']);
+  assert.equal(await text('#patch-texts p.notes'), 'Both disks in English.\nEnjoy.\n');
+  assert.equal(await text('#patch-texts summary'), 'two.d88patch, as d88patch show prints it:');
+  await shot('15-patch-file-applied', '#translation');
   const fromFile = unzipSync(new Uint8Array((await downloadBy('#download-patched')).bytes));
   for (const name of ['disk2', 'disk4']) {
     assert.ok(Buffer.from(fromFile[`${name}-patched.d88`]).equals(fs.readFileSync(path.join(work, 'patched-file', `${name}.d88`))),
@@ -755,11 +790,10 @@ await check("a patch file made by d88patch: the page shows its texts, says what 
   await applyPatchFile(zip);
   const [show, apply] = await applyConsoles();
   assert.deepEqual(show, { out: shown.out, err: '' });
-  assert.deepEqual(apply, { out: applied.out.replace(/^wrote patched\/(disk\d)\.d88$/gm, 'wrote $1-patched.d88'),
-                            err: applied.err });
+  assert.deepEqual(apply, { out: unwritten(applied.out), err: applied.err });
   assert.match(apply.out, /^disk1\.d88: the patch changes none of its disks; not written$/m);
-  assert.match(await text('#apply-output'), /Download patched D88 gives patched\.zip, holding disk2-patched\.d88 and disk4-patched\.d88\.$/);
-  await shot('15-patch-applied', '#patching');
+  assert.match(await text('#apply-output'), /Download patched set gives patched\.zip, holding disk2-patched\.d88 and disk4-patched\.d88\.$/);
+  await shot('15-patch-applied', '#translation');
   const download = await downloadBy('#download-patched');
   assert.equal(download.name, 'patched.zip');
   const entries = unzipSync(new Uint8Array(download.bytes));
@@ -781,16 +815,17 @@ await check('a dropped patch ZIP that changes one D88 file gives it; on the patc
   const zip = zipSync(entriesOf(path.join(work, 'patch'), ''));  // patch.json and FILES/ at the top
 
   await choose(...perDisk);
+  let mark = await actionsDone();
   await page.evaluate((base64) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'one-disk.zip'));
-    document.getElementById('patching').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true,
+    document.getElementById('path-apply').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true,
                                                                              cancelable: true }));
   }, Buffer.from(zip).toString('base64'));
-  await waitForApply();
+  await waitForApply(mark, 'one-disk.zip');
   const apply = (await applyConsoles())[1];
-  assert.equal(apply.out, applied.out.replace('wrote patched/disk2.d88', 'wrote disk2-patched.d88'));
-  assert.match(await text('#apply-output'), /Download patched D88 gives disk2-patched\.d88\.$/);
+  assert.equal(apply.out, unwritten(applied.out));
+  assert.match(await text('#apply-output'), /Download patched set gives disk2-patched\.d88\.$/);
   const download = await downloadBy('#download-patched');
   assert.equal(download.name, 'disk2-patched.d88');
   assert.ok(download.bytes.equals(fs.readFileSync(path.join(work, 'patched', 'disk2.d88'))));
@@ -801,13 +836,14 @@ await check('a dropped patch ZIP that changes one D88 file gives it; on the patc
   const folderFiles = Object.entries({ ...entriesOf(path.join(work, 'patch'), 'patch/'),
                                        'patch/FILES/.hidden': new Uint8Array(1) })
     .map(([entry, bytes]) => ({ path: entry, base64: Buffer.from(bytes).toString('base64') }));
+  mark = await actionsDone();
   await page.evaluate((files) => {
     d88page.givePatch({ label: 'the folder patch', files: files.map((f) => ({ path: f.path,
       file: new File([Uint8Array.from(atob(f.base64), (c) => c.charCodeAt(0))], f.path.split('/').pop()) })) });
   }, folderFiles);
-  await waitForApply();
+  await waitForApply(mark, 'the folder patch');
   assert.equal((await applyConsoles())[1].out, apply.out);
-  assert.match(await text('#apply-output'), /^the folder patch, as d88patch show prints it:/);
+  assert.equal(await text('#patch-texts summary'), 'the folder patch, as d88patch show prints it:');
   assert.ok((await downloadBy('#download-patched')).bytes.equals(download.bytes));
 
   // The patched disk under its own name, with the others: nothing to do.
@@ -847,12 +883,12 @@ await check('a refused or damaged patch, and a file that is no patch, download n
   const notPatch = path.join(scratch, 'FILES.zip');
   fs.writeFileSync(notPatch, files.bytes);
   await applyPatchFile(notPatch);
-  assert.equal(await text('#apply-output'), 'd88patch: the patch is damaged: it holds no patch.json\n' +
+  assert.equal(await text('#patch-texts'), 'd88patch: the patch is damaged: it holds no patch.json\n' +
     'FILES.zip is refused as damaged, as d88patch refuses it: there is nothing to download.');
   await applyPatchFile(perDisk[0]);
   const notAPatch = nativePatch(work, 'show', perDisk[0]);
   assert.equal(notAPatch.status, 2);
-  assert.equal(await text('#apply-output'), `${notAPatch.err}disk1.d88 is refused as damaged, as d88patch refuses it: ` +
+  assert.equal(await text('#patch-texts'), `${notAPatch.err}disk1.d88 is refused as damaged, as d88patch refuses it: ` +
     'there is nothing to download.');
   assert.equal(await page.$eval('#download-patched', (button) => button.disabled), true);
   // A patch file changed after it was made: its notes, say.
@@ -862,7 +898,7 @@ await check('a refused or damaged patch, and a file that is no patch, download n
   spoilt[spoilt.indexOf('seven')] ^= 1;
   fs.writeFileSync(path.join(work, 'spoilt.d88patch'), spoilt);
   await applyPatchFile(path.join(work, 'spoilt.d88patch'));
-  assert.equal(await text('#apply-output'), 'd88patch: the patch is damaged: its content does not match its sha256\n' +
+  assert.equal(await text('#patch-texts'), 'd88patch: the patch is damaged: its content does not match its sha256\n' +
     'spoilt.d88patch is refused as damaged, as d88patch refuses it: there is nothing to download.');
 });
 
@@ -877,7 +913,7 @@ await check('a patch made on the page is what d88patch make writes, and d88patch
   assert.equal(native.status, 0, native.err);
 
   await choose(...perDisk);
-  await (await page.$('#edited')).uploadFile(...fs.readdirSync(path.join(work, 'FILES')).map((n) => path.join(work, 'FILES', n)));
+  await upload('#edited', ...fs.readdirSync(path.join(work, 'FILES')).map((n) => path.join(work, 'FILES', n)));
   await setGrow(true);
   const fill = (selector, value) => page.$eval(selector, (input, v) => { input.value = v; }, value);
   await fill('#patch-title', title);
@@ -924,7 +960,7 @@ await check('a patch the page cannot make says why and downloads nothing', async
   fs.mkdirSync(edit);
   fs.writeFileSync(path.join(edit, 'B03'), setFiles.B03);
   fs.writeFileSync(path.join(edit, 'c01'), setFiles.C01);
-  await (await page.$('#edited')).uploadFile(path.join(edit, 'B03'), path.join(edit, 'c01'));
+  await upload('#edited', path.join(edit, 'B03'), path.join(edit, 'c01'));
   const before = await downloadMark();
   await page.click('#download-patch');
   await page.waitForFunction(() => /nothing to download/.test(document.getElementById('make-output').textContent),
@@ -976,15 +1012,15 @@ await check('a worker that fails: the download says so, and the chosen files are
 
   await failNext('repack');
   const edit = editedFolder('after-restart', { B02: Buffer.from(setFiles.B02.subarray(0, 10)) });
-  await (await page.$('#edited')).uploadFile(...fs.readdirSync(edit).map((name) => path.join(edit, name)));
+  await upload('#edited', ...fs.readdirSync(edit).map((name) => path.join(edit, name)));
   await repackBy('#download-repacked');
   assert.equal(await text('#repack-output'), 'Repacking failed: no such request: broken repack');
   const repacked = await downloadBy('#download-repacked');
   assert.equal(repacked.name, 'disk2-repacked.d88');
 
-  await failNext('apply patch');
+  await failNext('apply patches');
   await applyPatchFile(path.join(scratch, 'two-disks.zip'));
-  assert.equal(await text('#apply-output'), 'Applying two-disks.zip failed: no such request: broken apply patch');
+  assert.equal(await text('#patch-texts'), 'Applying two-disks.zip failed: no such request: broken apply patches');
   await applyPatchFile(path.join(scratch, 'two-disks.zip'));
   assert.equal((await downloadBy('#download-patched')).name, 'patched.zip');
   await failNext('make patch');
@@ -1028,6 +1064,131 @@ await check("the page's requests stay on its origin, and none failed", async () 
   assert.deepEqual(faults(), noFaults);
 });
 
+
+// --- The one-file page and a patcher page, opened from disk, offline --------
+
+// A new tab on a file alone in a folder of its own, with the network off;
+// its faults and requests are kept apart from the served page's. Waits
+// until the module is ready: {ms} since the page began to load.
+const fileFaults = { pageErrors: [], consoleErrors: [], failedRequests: [], foreign: [] };
+async function openFromDisk(file) {
+  const folder = fs.mkdtempSync(path.join(scratch, 'from-disk.'));
+  const copy = path.join(folder, path.basename(file));
+  fs.copyFileSync(file, copy);
+  page = await browser.newPage();
+  page.on('pageerror', (error) => fileFaults.pageErrors.push(String(error)));
+  page.on('console', (message) => { if (message.type() === 'error') fileFaults.consoleErrors.push(message.text()); });
+  page.on('requestfailed', (request) => fileFaults.failedRequests.push(`${request.url()}: ${request.failure()?.errorText}`));
+  const own = pathToFileURL(copy).href;
+  page.on('request', (request) => {
+    const url = request.url();
+    if (url !== own && !url.startsWith('blob:') && !url.startsWith('data:')) fileFaults.foreign.push(url);
+  });
+  await page.setOfflineMode(true);
+  await page.setViewport({ width: 1100, height: 900 });
+  await page.goto(own);
+  await page.waitForFunction(() => document.body.dataset.ready === 'yes', { timeout: 30000 });
+  return { ms: await page.evaluate(() => window.d88ReadyMs) };
+}
+
+const onePage = path.join(site, 'd88tools.html');
+let readyMs = null;
+let patcherFile = null;
+const twoWork = path.join(scratch, 'patch-two');  // two.d88patch and what d88patch apply writes of it
+await check('d88tools.html opened from disk, offline: extract, apply, make a patch and a patcher page', async () => {
+  const size = fs.statSync(onePage).size;
+  assert.ok(size <= 1024 * 1024, `d88tools.html is ${size} bytes`);
+  readyMs = (await openFromDisk(onePage)).ms;
+  assert.ok(readyMs < 1000, `ready after ${readyMs} ms`);
+  await shot('18-one-file-page');
+
+  await choose(...perDisk);
+  const zip = await downloadBy('#download-all');
+  assert.equal(zip.name, 'FILES.zip');
+  assertSameFiles(unzipFiles(zip.bytes), setFiles, 'the split set from disk');
+
+  await applyPatchFile(path.join(twoWork, 'two.d88patch'));
+  const patched = unzipSync(new Uint8Array((await downloadBy('#download-patched')).bytes));
+  for (const name of ['disk2', 'disk4']) {
+    assert.ok(Buffer.from(patched[`${name}-patched.d88`]).equals(fs.readFileSync(path.join(twoWork, 'patched-file', `${name}.d88`))),
+              `${name}: as d88patch apply writes it`);
+  }
+  const patcherOfChosen = await downloadBy('#make-patcher-chosen');
+  assert.equal(patcherOfChosen.name, 'Two disks-patcher.html');
+  patcherFile = path.join(scratch, patcherOfChosen.name);
+  fs.writeFileSync(patcherFile, patcherOfChosen.bytes);
+
+  const changes = { B02: Buffer.concat([setFiles.B02, Buffer.from('offline')]) };
+  const work = patchFolder('patch-offline', changes);
+  const native = nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'native.d88patch', '--title', 'Offline', '--grow');
+  assert.equal(native.status, 0, native.err);
+  await upload('#edited', ...fs.readdirSync(path.join(work, 'FILES')).map((n) => path.join(work, 'FILES', n)));
+  await setGrow(true);
+  await page.$eval('#patch-title', (input) => { input.value = 'Offline'; });
+  const made = await downloadBy('#download-patch');
+  assert.equal(made.name, 'Offline.d88patch');
+  assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, 'native.d88patch'))), 'as d88patch make writes it');
+  const patcherOfMade = await downloadBy('#make-patcher');
+  assert.equal(patcherOfMade.name, 'Offline-patcher.html');
+  assert.match(patcherOfMade.bytes.toString(), /<script type="application\/json" id="d88-patches">\[\{"name":"Offline\.d88patch"/);
+  await page.close();
+});
+
+await check('a patcher page opened from disk, offline: its texts, the split set patched as d88patch apply does', async () => {
+  assert.ok(patcherFile, 'no patcher page was made');
+  await openFromDisk(patcherFile);
+  await page.waitForFunction(() => document.body.dataset.patchesShown === 'two.d88patch', { timeout: 30000 });
+  const mark = await actionsDone();
+  assert.equal(await text('#patch-texts h3'), 'Two disks');
+  assert.equal(await text('#patch-texts p.notes'), 'Both disks in English.\nEnjoy.\n');
+  // The player's path alone: the tools and the patch input are not shown.
+  const shown = (selector) => page.$eval(selector, (node) => node.getClientRects().length > 0);
+  assert.equal(await shown('#choose'), false);
+  assert.equal(await shown('#patch'), false);
+  assert.equal(await shown('#player-d88'), true);
+  await shot('19-patcher-page');
+  await page.setViewport({ width: 390, height: 844 });
+  await shot('19-patcher-page-390');
+  await page.setViewport({ width: 1100, height: 900 });
+
+  await upload('#player-d88', ...perDisk);
+  await waitForApply(mark + 1, 'two.d88patch');
+  const download = await downloadBy('#download-patched');
+  assert.equal(download.name, 'patched.zip');
+  const entries = unzipSync(new Uint8Array(download.bytes));
+  assert.deepEqual(Object.keys(entries).sort(), ['disk2-patched.d88', 'disk4-patched.d88']);
+  for (const name of ['disk2', 'disk4']) {
+    assert.ok(Buffer.from(entries[`${name}-patched.d88`]).equals(fs.readFileSync(path.join(twoWork, 'patched-file', `${name}.d88`))),
+              `${name}: as d88patch apply writes it`);
+  }
+  await shot('20-patcher-page-applied', '#translation');
+  // The full tools of the same page, the patch still chosen.
+  await page.click('.tools-link a');
+  await page.waitForFunction(() => !document.body.classList.contains('patcher'));
+  assert.equal(await shown('#choose'), true);
+  await page.close();
+});
+
+await check('a patcher page whose patch was altered is refused as damaged', async () => {
+  const html = fs.readFileSync(patcherFile, 'latin1');
+  const at = html.indexOf('"base64":"') + 10 + 400;
+  const altered = path.join(scratch, 'altered-patcher.html');
+  fs.writeFileSync(altered, html.slice(0, at) + (html[at] === 'A' ? 'B' : 'A') + html.slice(at + 1), 'latin1');
+  await openFromDisk(altered);
+  await page.waitForFunction(() => document.body.dataset.patchesShown === 'two.d88patch', { timeout: 30000 });
+  assert.match(await text('#patch-texts'), /^d88patch: the patch is damaged: .*\ntwo\.d88patch is refused as damaged, as d88patch refuses it: there is nothing to download\.$/);
+  await upload('#player-d88', ...perDisk);
+  await page.waitForFunction(() => window.d88ReportMs !== undefined, { timeout: 30000 });
+  assert.equal(await page.$eval('#download-patched', (button) => button.disabled), true);
+  await page.close();
+});
+
+await check('the pages opened from disk asked for nothing else, and showed no error', async () => {
+  assert.deepEqual(fileFaults, { pageErrors: [], consoleErrors: [], failedRequests: [], foreign: [] });
+});
+
+console.log(`d88tools.html: ${fs.statSync(onePage).size} bytes, ready ${readyMs === null ? '?' : readyMs.toFixed(0)} ms ` +
+            'after it began to load from disk');
 console.log(`64-image file: report on screen ${largeMs === null ? '?' : largeMs.toFixed(0)} ms after choosing it`);
 await browser.close();
 server.close();

@@ -9,10 +9,11 @@
   // The page's own words for how many files the user picked.
   const filesPicked = (n, word) => `${n} ${word}${n === 1 ? '' : 's'}`;
 
+  // The D88 files and all that came of them forgotten; the patches given
+  // stay, to apply to the next ones.
   P.resetPage = () => {
     S.chosen = null;
     S.edited = [];
-    S.patchGiven = null;
     S.patchedDownload = null;
     $('result').hidden = true;
     $('repack').hidden = true;
@@ -21,6 +22,8 @@
     $('make-output').replaceChildren();
     $('download-patched').disabled = true;
     $('download-patch').disabled = true;
+    $('make-patcher').disabled = true;
+    P.showNames('edited', []);
     $('images').replaceChildren();
     $('console').replaceChildren();
     P.showDownloadProblem('');
@@ -37,6 +40,7 @@
     const mine = ++S.generation;
     P.resetPage();
     const files = [...list];
+    for (const id of ['d88', 'player-d88']) P.showNames(id, files);
     const one = files.length === 1;
     P.setStatus(one ? `Reading ${files[0].name} ...` : `Reading ${filesPicked(files.length, 'D88 file')} ...`);
     let read;
@@ -68,6 +72,7 @@
     $('result').hidden = false;
     $('repack').hidden = false;
     $('patching').hidden = false;
+    if (S.patches.length > 0) P.applyPatches();
     requestAnimationFrame(() => requestAnimationFrame(() => {
       window.d88ReportMs = performance.now() - started;
     }));
@@ -90,6 +95,8 @@
     list.replaceChildren();
     $('download-repacked').disabled = S.edited.length === 0 || !S.chosen;
     $('download-patch').disabled = S.edited.length === 0 || !S.chosen;
+    $('make-patcher').disabled = S.edited.length === 0 || !S.chosen;
+    P.showNames('edited', S.edited);
     if (S.edited.length === 0) return;
     list.append(element('p', { textContent: `${filesPicked(S.edited.length, 'file')} chosen.` }));
   }
@@ -129,16 +136,13 @@
     });
   };
 
-  $('d88').addEventListener('change', () => {
-    const files = [...$('d88').files];
-    // Emptied, so that choosing the same files again starts afresh too.
-    $('d88').value = '';
-    if (files.length > 0) choose(files);
-  });
+  // Either path's input chooses the same D88 files.
+  P.fileInput('d88', choose);
+  P.fileInput('player-d88', choose);
   P.dropZone($('choose'), (transfer) => { if (transfer.files.length > 0) choose(transfer.files); });
 
-  $('edited').addEventListener('change', () => {
-    S.edited = [...$('edited').files].map((file) => ({ name: file.name, file }));
+  P.fileInput('edited', (files) => {
+    S.edited = files.map((file) => ({ name: file.name, file }));
     $('repack-output').replaceChildren();
     showChosenEdits();
   });

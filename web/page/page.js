@@ -13,8 +13,12 @@
     generation: 0,
     chosen: null,           // {files: [File], report}: the module's report (web/PageReport.h)
     edited: [],             // [{name, file}]
-    patchGiven: null,       // {label, file: File} or {label, files: [{path, file}]}
-    patchedDownload: null,  // {name, bytes} of the patch applied to the chosen files
+    // The patches given, in the order they apply: each {label, file: File},
+    // {label, files: [{path, file}]} (a dropped folder) or {label, bytes}
+    // (one a patcher page holds). They stay when other D88 files are chosen.
+    patches: [],
+    patchesRead: null,      // what the worker said of them: {patches: [{texts, embed}]} when sound
+    patchedDownload: null,  // {name, bytes} of the patches applied to the chosen files
   };
 
   P.element = (tag, properties = {}, children = []) => {
@@ -34,6 +38,21 @@
   };
 
   P.setStatus = (text) => { P.$('status').textContent = text; };
+
+  // The names of the files chosen in a file input, beside it: the input
+  // itself is emptied when it is clicked, so that the same files chosen
+  // again are taken afresh.
+  P.showNames = (id, files) => {
+    P.$(`${id}-names`).textContent = files.length === 0 ? '' : `Chosen: ${files.map((f) => f.name).join(', ')}`;
+  };
+  P.fileInput = (id, onChoose) => {
+    const input = P.$(id);
+    input.addEventListener('click', () => { input.value = ''; });
+    input.addEventListener('change', () => {
+      const files = [...input.files];
+      if (files.length > 0) onChoose(files);
+    });
+  };
 
   P.consoleText = (out, err) => P.element('pre', { className: 'console' }, [
     P.element('span', { className: 'stdout', textContent: out }),

@@ -60,8 +60,9 @@
     return section;
   }
 
-  // Each image's section starts open when it is damaged or when there are
-  // only one or two.
+  // Each image's section starts open when it is damaged, or when one D88
+  // file holds only one or two; of several D88 files the reports, and the
+  // messages of each, start folded.
   P.showReport = () => {
     const files = S.chosen.report.files;
     const several = files.length > 1;
@@ -74,16 +75,20 @@
       }
       if (file.stop) part.append(element('div', { className: 'problem stop', textContent: file.stop }));
       part.append(...file.images.map((image) =>
-        imageSection(index, image, sections <= 2 || image.damaged, several ? 'h4' : 'h3')));
+        imageSection(index, image, (!several && sections <= 2) || image.damaged, several ? 'h4' : 'h3')));
       return part;
     });
     $('images').replaceChildren(...parts);
-    $('console').replaceChildren(...files.flatMap((file) => [
-      ...(several ? [element('h4', { textContent: file.name })] : []),
-      element('pre', { className: 'console' }, file.console.map((c) =>
-        element('span', { className: c.stream === 'err' ? 'stderr' : 'stdout', textContent: c.text }))),
-      ...(file.extractStatus ? [element('p', { className: 'meta extract-status', textContent: file.extractStatus })]
-        : [])]));
+    $('console').replaceChildren(...files.flatMap((file) => {
+      const shown = [
+        element('pre', { className: 'console' }, file.console.map((c) =>
+          element('span', { className: c.stream === 'err' ? 'stderr' : 'stdout', textContent: c.text }))),
+        ...(file.extractStatus ? [element('p', { className: 'meta extract-status', textContent: file.extractStatus })]
+          : [])];
+      if (!several) return shown;
+      return [element('details', { className: 'file-console', open: Boolean(file.extractStatus) }, [
+        element('summary', {}, [element('h4', { textContent: file.name })]), ...shown])];
+    }));
   };
 
   async function downloadAll() {

@@ -10,8 +10,16 @@
   const waiting = new Map();
   let restarting = null;  // while a new worker takes the chosen files again
 
+  // The one-file page holds its worker's scripts as text: the worker starts
+  // from a Blob of them, which works opened from disk too. The served site
+  // starts worker.js, which loads the scripts beside it.
+  const inlined = document.getElementById('d88-worker-source');
+  const workerUrl = inlined ? URL.createObjectURL(new Blob([inlined.textContent], { type: 'text/javascript' }))
+    : 'worker.js';
+  P.oneFile = Boolean(inlined);
+
   function startWorker() {
-    worker = new Worker('worker.js');
+    worker = new Worker(workerUrl);
     worker.onmessage = (event) => {
       const resolve = waiting.get(event.data.id);
       waiting.delete(event.data.id);

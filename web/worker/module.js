@@ -13,7 +13,12 @@
     else records.push({ stream, bytes: [byte] });
   };
 
-  W.ready = createD88Module({ stdout: capture('out'), stderr: capture('err'), print: () => {}, printErr: () => {} });
+  // The one-file page's worker holds the module's WebAssembly, compressed
+  // (web/one-file.mjs); the served site's loads d88.wasm beside it.
+  const inlined = self.d88InlinedWasm;
+  const wasm = inlined ? { wasmBinary: fflate.inflateSync(Uint8Array.from(atob(inlined), (c) => c.charCodeAt(0))) } : {};
+  W.ready = createD88Module({ stdout: capture('out'), stderr: capture('err'), print: () => {}, printErr: () => {},
+                              ...wasm });
 
   // Runs fn with the console captured; the bytes come back per stream, in order.
   W.captured = (fn) => {

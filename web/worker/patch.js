@@ -28,16 +28,27 @@
     return W.captured(() => M.ccall('d88_patch_check', 'number', [], []));
   }
 
-  // The patch checked and applied to the chosen files; label is what the
-  // page calls it, for the module's words.
-  W.applyPatch = (M, bytes, files, label) => {
+  // The patches given ([{label, bytes} or {label, files}], in the order they
+  // apply) checked, their texts worded, and, when D88 files are chosen,
+  // applied to them. The module takes one patch at a time today, so the page
+  // gives one. Each sound patch comes back with what a patcher page holds of
+  // it (embed: its bytes, a dropped folder as the ZIP of its files).
+  W.applyPatches = (M, patches) => {
+    if (patches.length !== 1) throw new Error(`${patches.length} patches given: the page applies one at a time`);
+    const given = patches[0];
+    const label = given.label;
     try {
-      const check = checkPatch(M, bytes, files);
-      if (check.notZip) return { notZip: check.notZip };
+      const check = checkPatch(M, given.bytes, given.files);
+      if (check.notZip) return { notZip: { label, why: check.notZip } };
       if (check.result !== 0) {
         return { damaged: W.utf8(check.out, 'err'), words: W.words(M, 'd88_page_apply_words', { label, damaged: true }) };
       }
+      const texts = W.words(M, 'd88_page_patch_texts', { label });
       const show = W.captured(() => M.ccall('d88_patch_show', 'number', [], []));
+      const embed = given.bytes ? { name: label, bytes: given.bytes }
+        : { name: 'patch.zip', bytes: fflate.zipSync(Object.fromEntries(given.files.map((f) => [f.path, f.bytes]))) };
+      const read = [{ texts, show: W.utf8(show.out, 'out'), embed }];
+      if (M.ccall('d88_chosen_count', 'number', [], []) === 0) return { patches: read };
       const run = W.captured(() => M.ccall('d88_patch_apply', 'number', [], []));
       const patched = [];
       const outputs = [];
@@ -48,8 +59,8 @@
       }
       const words = W.words(M, 'd88_page_apply_words', { label, status: run.result, patched });
       const changed = words.names.map((name, i) => ({ name, bytes: outputs[i] }));
-      return { show: W.utf8(show.out, 'out'), out: W.utf8(run.out, 'out'), err: W.utf8(run.out, 'err'), words,
-               download: W.downloadOf(changed, words.zipName) };
+      return { patches: read, applied: { out: W.utf8(run.out, 'out'), err: W.utf8(run.out, 'err'), words,
+                                         download: W.downloadOf(changed, words.zipName) } };
     } finally {
       M.ccall('d88_patch_forget', null, [], []);
     }

@@ -67,7 +67,7 @@ std::vector<Times> alternate(const std::vector<Command>& commands, int rounds, c
                 std::filesystem::remove_all(path);
             Run sum;
             for (const std::vector<std::string>& process : command.processes) {
-                const Run one = run(process, cwd);
+                const Run one = run(process, command.cwd.empty() ? cwd : command.cwd);
                 sum.wall += one.wall;
                 sum.cpu += one.cpu;
             }

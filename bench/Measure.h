@@ -20,6 +20,7 @@ struct Command {
     std::string label;
     std::vector<std::vector<std::string>> processes;
     std::vector<std::filesystem::path> removedBefore;
+    std::filesystem::path cwd;  // where its processes run; empty: alternate's folder
 };
 
 // Each command's wall and CPU (user + system) seconds, one per round.

@@ -118,8 +118,8 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
     const fs::path out = place / "out.d88";
     const fs::path floorOut = place / "floor.d88";
     const std::vector<bench::Command> commands{
-        {"floor", {{programs.floor, in, (place / "FILES").string(), floorOut.string(), "-D", "-R"}}, {floorOut}},
-        {"d88repack", {repackArgs}, {out}},
+        {"floor", {{programs.floor, in, (place / "FILES").string(), floorOut.string(), "-D", "-R"}}, {floorOut}, {}},
+        {"d88repack", {repackArgs}, {out}, {}},
     };
     const std::vector<bench::Times> times = bench::alternate(commands, repetitions, place);
     fs::remove(out);

@@ -5,13 +5,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace bench {
 
-double timed(const std::vector<std::string>& argv, const std::filesystem::path& cwd)
+namespace {
+
+struct Run {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double seconds(const timeval& t)
+{
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+Run run(const std::vector<std::string>& argv, const std::filesystem::path& cwd)
 {
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -27,11 +40,53 @@ double timed(const std::vector<std::string>& argv, const std::filesystem::path& 
         _exit(127);
     }
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "d88bench: %s failed\n", argv[0].c_str());
         std::exit(1);
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {wall, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+}  // namespace
+
+double timed(const std::vector<std::string>& argv, const std::filesystem::path& cwd)
+{
+    return run(argv, cwd).wall;
+}
+
+std::vector<Times> alternate(const std::vector<Command>& commands, int rounds, const std::filesystem::path& cwd)
+{
+    std::vector<Times> times(commands.size());
+    const size_t count = commands.size();
+    for (int round = -1; round < rounds; ++round) {
+        for (size_t j = 0; j < count; ++j) {
+            const Command& command = commands[(static_cast<size_t>(std::max(round, 0)) + j) % count];
+            for (const std::filesystem::path& path : command.removedBefore)
+                std::filesystem::remove_all(path);
+            Run sum;
+            for (const std::vector<std::string>& process : command.processes) {
+                const Run one = run(process, command.cwd.empty() ? cwd : command.cwd);
+                sum.wall += one.wall;
+                sum.cpu += one.cpu;
+            }
+            if (round >= 0) {
+                Times& mine = times[static_cast<size_t>(&command - commands.data())];
+                mine.wall.push_back(sum.wall);
+                mine.cpu.push_back(sum.cpu);
+            }
+        }
+    }
+    return times;
+}
+
+double medianRatio(const Times& a, const Times& b)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < a.wall.size() && i < b.wall.size(); ++i)
+        ratios.push_back(a.wall[i] / b.wall[i]);
+    return median(ratios);
 }
 
 namespace {

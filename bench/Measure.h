@@ -14,6 +14,28 @@ double timed(const std::vector<std::string>& argv, const std::filesystem::path& 
 
 double median(std::vector<double> values);
 
+// One command of an alternating measurement: the processes it runs one after
+// the other (their times add up), and what to clear before each run, untimed.
+struct Command {
+    std::string label;
+    std::vector<std::vector<std::string>> processes;
+    std::vector<std::filesystem::path> removedBefore;
+    std::filesystem::path cwd;  // where its processes run; empty: alternate's folder
+};
+
+// Each command's wall and CPU (user + system) seconds, one per round.
+struct Times {
+    std::vector<double> wall, cpu;
+};
+
+// Runs the commands round-robin in folder cwd, the order rotated each round,
+// rounds times after one unmeasured warm-up round (the page cache): the
+// machine's noise falls on all of them alike. Exits the benchmark if one fails.
+std::vector<Times> alternate(const std::vector<Command>& commands, int rounds, const std::filesystem::path& cwd);
+
+// The median of the per-round ratios of a's wall times to b's.
+double medianRatio(const Times& a, const Times& b);
+
 // A new private folder under the system's temporary folder, or under the
 // working folder when that one is in memory (tmpfs): the benchmarks time
 // writes to a disk. Exits the benchmark if none can be made.

@@ -1,14 +1,22 @@
 // Measures d88patch on four workloads of a five-disk set whose files fill
-// 70 % of each disk (about 1.3 MB of files): its
-// make's and apply's time (alternating, median), and the size of its
-// deltas against what xdelta3 -e -9 -S none -A -n (its best, without an
-// application header or checksums) makes of the same pairs:
+// 70 % of each disk (about 1.3 MB of files), every command alternating with
+// the others, medians:
+//  - make against d88extract of the set plus xdelta3 -9 -S none over the
+//    changed pairs (a process each), and its delta coding alone
+//    (d88bench_delta, a process for each pair) against that xdelta3 time;
+//  - apply against the repack floor (bench/repack_floor.c -D -R) on the set
+//    plus one read of the patch file;
+//  - the peak resident memory of both, beyond the set's size;
+//  - the size of its deltas against what xdelta3 -e -9 -S none -A -n (its
+//    best, without an application header or checksums) makes of the pairs.
+// Exits 2 when make or apply takes more than twice its floor. Workloads:
 //   (a) ten files with same-length text edits;
 //   (b) ten files with 5 % inserted in the middle (made with --grow);
 //   (c) one block of 4 KiB moved in three files;
 //   (d) three files rewritten entirely.
 //
-// Usage: d88bench_patch D88EXTRACT D88PATCH XDELTA3 [REPETITIONS]
+// Usage: d88bench_patch D88EXTRACT D88PATCH XDELTA3 DELTA REPACK_FLOOR PEAK_FLOOR [REPETITIONS]
+//        (DELTA: d88bench_delta; PEAK_FLOOR: d88bench_floor, which measures peak memory)
 #include "D88Builder.h"
 #include "Measure.h"
 #include "TitleDisk.h"
@@ -16,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -103,8 +112,11 @@ struct Workload {
 };
 
 struct Programs {
-    std::string extractor, patcher, xdelta3;
+    std::string extractor, patcher, xdelta3, delta, repackFloor, peak;
 };
+
+// Twice the floor is no noise but a path gone wrong: the benchmark fails.
+constexpr double brokenRatio = 2.0;
 
 Files filesIn(const fs::path& folder)
 {
@@ -126,7 +138,47 @@ std::map<std::string, size_t> deltaSizes(const fs::path& patchFile)
     return sizes;
 }
 
-void measure(const Programs& programs, const Workload& work, int repetitions, const fs::path& scratch)
+// Seconds one open, read and close of the file takes, median of rounds.
+double readingTime(const fs::path& file, int rounds)
+{
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        const d88::Bytes bytes = d88::readFile(file.string());
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (bytes.empty())
+            std::exit(1);
+    }
+    return bench::median(times);
+}
+
+// The changed pairs as files, and one process per pair for each coder:
+// d88patch's (d88bench_delta) and xdelta3 -9 -S none.
+struct PairRuns {
+    std::vector<std::vector<std::string>> ours, xdelta3;
+};
+
+PairRuns pairRuns(const Programs& programs, const Files& original, const Files& edited, const fs::path& folder)
+{
+    fs::create_directory(folder);
+    PairRuns runs;
+    for (const auto& [name, bytes] : edited) {
+        if (bytes == original.at(name))
+            continue;
+        const std::string from = (folder / (name + ".original")).string();
+        const std::string to = (folder / (name + ".patched")).string();
+        d88::writeFile(from, original.at(name));
+        d88::writeFile(to, bytes);
+        runs.ours.push_back({programs.delta, from, to, (folder / (name + ".ours")).string()});
+        runs.xdelta3.push_back({programs.xdelta3, "-e", "-f", "-9", "-S", "none", "-s", from, to,
+                                (folder / (name + ".xdelta3")).string()});
+    }
+    return runs;
+}
+
+// Prints the figures of one workload; false when make or apply is more
+// than twice its floor.
+bool measure(const Programs& programs, const Workload& work, int repetitions, const fs::path& scratch)
 {
     const fs::path place = scratch / work.name;
     fs::create_directory(place);
@@ -140,29 +192,35 @@ void measure(const Programs& programs, const Workload& work, int repetitions, co
     for (const auto& [name, bytes] : edited)
         if (bytes != original.at(name))
             d88::writeFile((place / "FILES" / name).string(), bytes);
+    const PairRuns pairs = pairRuns(programs, original, edited, place / "pairs");
 
     std::vector<std::string> make{programs.patcher, "make", set, "FILES", "-o", "p.d88patch"};
     if (work.grow)
         make.push_back("--grow");
     const std::vector<std::string> apply{programs.patcher, "apply", "p.d88patch", set, "-o", "out"};
-    std::vector<double> makeTimes, applyTimes;
-    // One unmeasured round of each warms the page cache.
-    for (int round = -1; round < repetitions; ++round) {
-        for (int which = 0; which < 2; ++which) {
-            const bool makeNow = (which == 0) == (round % 2 == 0);
-            if (makeNow) {
-                fs::remove(place / "p.d88patch");
-                const double seconds = bench::timed(make, place);
-                if (round >= 0)
-                    makeTimes.push_back(seconds);
-            } else if (fs::exists(place / "p.d88patch")) {
-                fs::remove_all(place / "out");
-                const double seconds = bench::timed(apply, place);
-                if (round >= 0)
-                    applyTimes.push_back(seconds);
-            }
-        }
-    }
+    const fs::path extraction = place / "x";
+    fs::create_directory(extraction);
+    // Make first: apply reads the patch file it writes.
+    const std::vector<bench::Command> commands{
+        {"make", {make}, {place / "p.d88patch"}, {}},
+        {"d88extract", {{programs.extractor, set}}, {extraction / "FILES"}, extraction},
+        {"xdelta3", pairs.xdelta3, {}, {}},
+        {"delta", pairs.ours, {}, {}},
+        {"apply", {apply}, {place / "out"}, {}},
+        {"floor", {{programs.repackFloor, set, "FILES", "floor.d88", "-D", "-R"}}, {place / "floor.d88"}, {}},
+    };
+    bench::timed(make, place);  // apply's patch file, before the first round
+    const std::vector<bench::Times> times = bench::alternate(commands, repetitions, place);
+    const auto ms = [&times](size_t i) { return bench::median(times[i].wall) * 1e3; };
+    const double readMs = readingTime(place / "p.d88patch", repetitions) * 1e3;
+    const double makeRatio = ms(0) / (ms(1) + ms(2));
+    const double applyRatio = ms(4) / (ms(5) + readMs);
+
+    fs::remove_all(place / "out");
+    fs::remove(place / "p.d88patch");
+    const double setMiB = static_cast<double>(fs::file_size(set)) / (1 << 20);
+    const double makePeak = static_cast<double>(bench::peakRssKiB(programs.peak, make, place)) / 1024;
+    const double applyPeak = static_cast<double>(bench::peakRssKiB(programs.peak, apply, place)) / 1024;
 
     size_t ours = 0;
     size_t theirs = 0;
@@ -177,21 +235,29 @@ void measure(const Programs& programs, const Workload& work, int repetitions, co
     }
     const size_t patchFile = static_cast<size_t>(fs::file_size(place / "p.d88patch"));
     fs::remove_all(place);
-    std::printf("%-44s make %7.2f ms  apply %7.2f ms  deltas %7zu B  xdelta3 -9 %7zu B  ratio %5.3f  patch file %7zu B\n",
-                work.label.c_str(), bench::median(makeTimes) * 1e3, bench::median(applyTimes) * 1e3, ours, theirs,
-                static_cast<double>(ours) / static_cast<double>(theirs), patchFile);
+    std::printf("%s\n"
+                "  make   %7.2f ms  d88extract %6.2f + xdelta3 %6.2f ms  ratio %5.2f  peak RSS set + %5.2f MiB\n"
+                "  delta  %7.2f ms  (%zu pairs, a process each)  xdelta3 -9 -S none %6.2f ms  ratio %5.2f\n"
+                "  apply  %7.2f ms  floor %6.2f + reading the patch %5.3f ms  ratio %5.2f  peak RSS set + %5.2f MiB\n"
+                "  deltas %7zu B  xdelta3 -9 -A -n %7zu B  ratio %5.3f  patch file %7zu B\n",
+                work.label.c_str(), ms(0), ms(1), ms(2), makeRatio, makePeak - setMiB, ms(3), pairs.ours.size(), ms(2),
+                bench::medianRatio(times[3], times[2]), ms(4), ms(5), readMs, applyRatio, applyPeak - setMiB, ours,
+                theirs, static_cast<double>(ours) / static_cast<double>(theirs), patchFile);
+    return makeRatio <= brokenRatio && applyRatio <= brokenRatio;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s D88EXTRACT D88PATCH XDELTA3 [REPETITIONS]\n", argc > 0 ? argv[0] : "d88bench_patch");
+    if (argc < 7) {
+        std::fprintf(stderr, "usage: %s D88EXTRACT D88PATCH XDELTA3 DELTA REPACK_FLOOR PEAK_FLOOR [REPETITIONS]\n",
+                     argc > 0 ? argv[0] : "d88bench_patch");
         return 1;
     }
-    Programs programs{fs::absolute(argv[1]).string(), fs::absolute(argv[2]).string(), argv[3]};
-    const int repetitions = argc > 4 ? std::max(1, std::atoi(argv[4])) : 21;
+    Programs programs{fs::absolute(argv[1]).string(), fs::absolute(argv[2]).string(), argv[3],
+                      fs::absolute(argv[4]).string(), fs::absolute(argv[5]).string(), fs::absolute(argv[6]).string()};
+    const int repetitions = argc > 7 ? std::max(1, std::atoi(argv[7])) : 21;
     const std::vector<Workload> workloads{
         {"a", "(a) ten files, same-length text edits", sameLengthEdits, false},
         {"b", "(b) ten files, 5 % inserted in the middle", insertInTheMiddle, true},
@@ -199,11 +265,15 @@ int main(int argc, char** argv)
         {"d", "(d) three files rewritten entirely", rewrite, false},
     };
     const fs::path scratch = bench::scratchFolder();
-    std::printf("d88patch on a five-disk set, median of %d alternating runs each; deltas against xdelta3 -e -9 -S none "
-                "-A -n\n",
+    std::printf("d88patch on a five-disk set, %d alternating rounds, medians. make against d88extract of the set plus "
+                "xdelta3 -9 -S none of the changed pairs; apply against the repack floor (-D -R) plus reading the "
+                "patch file; deltas against xdelta3 -e -9 -S none -A -n\n",
                 repetitions);
+    bool sound = true;
     for (const Workload& work : workloads)
-        measure(programs, work, repetitions, scratch);
+        sound = measure(programs, work, repetitions, scratch) && sound;
     fs::remove_all(scratch);
-    return 0;
+    if (!sound)
+        std::fprintf(stderr, "d88bench_patch: make or apply took more than %.0f times its floor\n", brokenRatio);
+    return sound ? 0 : 2;
 }

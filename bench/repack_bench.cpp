@@ -1,6 +1,7 @@
-// Measures d88repack against the floor of its work (d88bench_repack_floor,
-// in C: exactly the reads, the temporary file, its read-back, fsync and
-// renames that d88repack must do, nothing else) on four workloads:
+// Measures d88repack against the floor of its work (bench/repack_floor.c,
+// run with -D -R: one read of IN, one read per title file, one write of a
+// temporary file, fsync, one read back and compare, rename, fsync of the
+// folder; in C, plainly static, nothing else) on four workloads:
 //   (a) the bundled sample set, its whole FILES folder handed back unchanged;
 //   (b) the same with a tenth of the files grown by 10 % and as many bytes
 //       taken off later files of the same disk;
@@ -8,9 +9,10 @@
 //   (d) the sample set with --grow, six files grown by 4 KiB into the free
 //       space after their disk's last file.
 // Repack and floor run alternately, in a folder on disk (not in memory);
-// medians, their ratio and the repack's peak resident memory are printed.
+// medians, the median of the rounds' ratios and the repack's peak resident
+// memory are printed. Exits 2 when d88repack takes more than twice its floor.
 //
-// Usage: d88bench_repack D88EXTRACT D88REPACK REPACK_FLOOR PEAK_FLOOR [REPETITIONS]
+// Usage: d88bench_repack D88EXTRACT D88REPACK REPACK_FLOOR PEAK_FLOOR [REPETITIONS [KEEP_FOLDER]]
 //        (PEAK_FLOOR: d88bench_floor, which measures peak memory)
 #include "D88Builder.h"
 #include "Measure.h"
@@ -87,46 +89,51 @@ struct Programs {
     std::string extractor, repacker, floor, peak;
 };
 
-void measure(const Programs& programs, const Workload& work, int repetitions, const fs::path& scratch)
+// Twice the floor is no noise but a path gone wrong: the benchmark fails.
+constexpr double brokenRatio = 2.0;
+
+// Lays out the workload in place (IN, its FILES edited), and returns the
+// arguments of d88repack on it.
+std::vector<std::string> prepare(const Programs& programs, const Workload& work, const fs::path& place)
 {
-    const fs::path place = scratch / work.name;
-    fs::create_directory(place);
+    fs::create_directories(place);
     const std::string in = (place / "in.d88").string();
-    const d88::Bytes image = d88::build(d88::titleImages(work.disks));
-    d88::writeFile(in, image);
+    d88::writeFile(in, d88::build(d88::titleImages(work.disks)));
     bench::timed({programs.extractor, in}, place);
-    const fs::path folder = place / "FILES";
     if (work.edit != nullptr)
-        work.edit(folder);
-    const std::string out = (place / "out.d88").string();
-    std::vector<std::string> repackArgs{programs.repacker, in, folder.string(), "-o", out};
+        work.edit(place / "FILES");
+    std::vector<std::string> repackArgs{programs.repacker, in, (place / "FILES").string(), "-o",
+                                        (place / "out.d88").string()};
     if (work.grow)
         repackArgs.push_back("--grow");
+    return repackArgs;
+}
 
-    std::vector<double> repack;
-    std::vector<double> floor;
-    // One unmeasured round of each warms the page cache.
-    for (int round = -1; round < repetitions; ++round) {
-        for (int which = 0; which < 2; ++which) {
-            fs::remove(out);
-            // Alternate which goes first, so neither always follows the other.
-            const bool repackNow = (which == 0) == (round % 2 == 0);
-            const double seconds = repackNow ? bench::timed(repackArgs, place)
-                                             : bench::timed({programs.floor, in, folder.string(), out}, place);
-            if (round >= 0)
-                (repackNow ? repack : floor).push_back(seconds);
-        }
-    }
+// Prints the figures of one workload; false when d88repack is more than
+// twice its floor.
+bool measure(const Programs& programs, const Workload& work, int repetitions, const fs::path& place)
+{
+    const std::vector<std::string> repackArgs = prepare(programs, work, place);
+    const std::string in = repackArgs[1];
+    const fs::path out = place / "out.d88";
+    const fs::path floorOut = place / "floor.d88";
+    const std::vector<bench::Command> commands{
+        {"floor", {{programs.floor, in, (place / "FILES").string(), floorOut.string(), "-D", "-R"}}, {floorOut}, {}},
+        {"d88repack", {repackArgs}, {out}, {}},
+    };
+    const std::vector<bench::Times> times = bench::alternate(commands, repetitions, place);
     fs::remove(out);
     const long peakKiB = bench::peakRssKiB(programs.peak, repackArgs, place);
-    fs::remove_all(place);
-    const double r = bench::median(repack);
-    const double f = bench::median(floor);
-    const double inMiB = static_cast<double>(image.size()) / (1 << 20);
+    fs::remove(out);
+    const double inMiB = static_cast<double>(fs::file_size(in)) / (1 << 20);
     const double peakMiB = static_cast<double>(peakKiB) / 1024;
-    std::printf("%-40s %6.2f MB  repack %8.3f ms  floor %8.3f ms  ratio %5.2f  peak RSS %6.2f MiB (IN + %.2f MiB)\n",
-                work.label.c_str(), static_cast<double>(image.size()) / 1e6, r * 1e3, f * 1e3, r / f, peakMiB,
-                peakMiB - inMiB);
+    const double ratio = bench::medianRatio(times[1], times[0]);
+    std::printf("%-42s %5.2f MB  d88repack %7.3f ms (CPU %6.3f)  floor %7.3f ms (CPU %6.3f)  ratio %5.2f  "
+                "peak RSS IN + %.2f MiB\n",
+                work.label.c_str(), inMiB * (1 << 20) / 1e6, bench::median(times[1].wall) * 1e3,
+                bench::median(times[1].cpu) * 1e3, bench::median(times[0].wall) * 1e3,
+                bench::median(times[0].cpu) * 1e3, ratio, peakMiB - inMiB);
+    return ratio <= brokenRatio;
 }
 
 }  // namespace
@@ -134,7 +141,7 @@ void measure(const Programs& programs, const Workload& work, int repetitions, co
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s D88EXTRACT D88REPACK REPACK_FLOOR PEAK_FLOOR [REPETITIONS]\n",
+        std::fprintf(stderr, "usage: %s D88EXTRACT D88REPACK REPACK_FLOOR PEAK_FLOOR [REPETITIONS [KEEP_FOLDER]]\n",
                      argc > 0 ? argv[0] : "d88bench_repack");
         return 1;
     }
@@ -144,6 +151,8 @@ int main(int argc, char** argv)
     programs.floor = fs::absolute(argv[3]).string();
     programs.peak = fs::absolute(argv[4]).string();
     const int repetitions = argc > 5 ? std::max(1, std::atoi(argv[5])) : 21;
+    // KEEP_FOLDER: the workloads are laid out there and left, for a profiler.
+    const bool keep = argc > 6;
 
     const std::vector<Workload> workloads{
         {"a", "(a) sample set, FILES unchanged", d88::bundledSampleSet(), nullptr, false},
@@ -151,10 +160,16 @@ int main(int argc, char** argv)
         {"c", "(c) 64 images, FILES unchanged", d88::largeSet(64), nullptr, false},
         {"d", "(d) sample set, --grow, six files +4 KiB", d88::bundledSampleSet(), growSix, true},
     };
-    const fs::path scratch = bench::scratchFolder();
-    std::printf("d88repack against its I/O floor, median of %d alternating runs each\n", repetitions);
+    const fs::path scratch = keep ? fs::absolute(argv[6]) : bench::scratchFolder();
+    std::printf("d88repack against the I/O floor (bench/repack_floor.c, -D -R), %d alternating rounds, medians; "
+                "ratio: median of the rounds' ratios\n",
+                repetitions);
+    bool sound = true;
     for (const Workload& work : workloads)
-        measure(programs, work, repetitions, scratch);
-    fs::remove_all(scratch);
-    return 0;
+        sound = measure(programs, work, repetitions, scratch / work.name) && sound;
+    if (!keep)
+        fs::remove_all(scratch);
+    if (!sound)
+        std::fprintf(stderr, "d88bench_repack: d88repack took more than %.0f times its floor\n", brokenRatio);
+    return sound ? 0 : 2;
 }

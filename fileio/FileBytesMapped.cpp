@@ -1,6 +1,7 @@
 #include "FileBytes.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <sys/mman.h>
 
@@ -23,7 +24,12 @@ void FileBytes::release()
 bool FileBytes::allocate(size_t size)
 {
     release();
-    const size_t room = std::max<size_t>(size, 1);
+    // Whole huge pages: the kernel puts one only where the mapping covers
+    // all of its 2 MiB, so a file just under that size would get none.
+    constexpr size_t hugePage = size_t{2} << 20;
+    const size_t wanted = std::max<size_t>(size, 1);
+    const size_t room = wanted >= hugePage / 2 && wanted <= SIZE_MAX - hugePage ? (wanted + hugePage - 1) & ~(hugePage - 1)
+                                                                                 : wanted;
     void* memory = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         return false;

@@ -24,7 +24,15 @@ struct Slot {
 };
 
 Slot slots[slotCount];
+// The slots ever taken are the first inUse ones: the others are never
+// looked at, so that their pages are never touched.
+volatile std::sig_atomic_t inUse = 0;
 bool installed = false;
+
+Slot* slotsEnd()
+{
+    return slots + inUse;
+}
 
 }  // namespace
 
@@ -32,12 +40,12 @@ void sys::removeRegistered()
 {
     // Files first; folders twice, so that one inside another goes before it.
     for (const Kind kind : {file, folder, folder})
-        for (Slot& slot : slots)
-            if (slot.kind == kind) {
+        for (Slot* slot = slots; slot != slotsEnd(); ++slot)
+            if (slot->kind == kind) {
                 if (kind == file)
-                    removeFileNow(slot.path);
+                    removeFileNow(slot->path);
                 else
-                    removeFolderNow(slot.path);
+                    removeFolderNow(slot->path);
             }
 }
 
@@ -54,6 +62,8 @@ bool removeOnInterrupt(const std::string& path, bool isFolder)
             continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
         slot.kind = isFolder ? folder : file;
+        if (&slot == slotsEnd())
+            inUse = inUse + 1;
         return true;
     }
     return false;
@@ -61,17 +71,18 @@ bool removeOnInterrupt(const std::string& path, bool isFolder)
 
 void keepOnInterrupt(const std::string& path)
 {
-    for (Slot& slot : slots)
-        if (slot.kind != empty && path == slot.path)
-            slot.kind = empty;
+    for (Slot* slot = slots; slot != slotsEnd(); ++slot)
+        if (slot->kind != empty && path == slot->path)
+            slot->kind = empty;
 }
 
 void keepOnInterruptUnder(const std::string& folder)
 {
     const std::string inside = folder + "/";
-    for (Slot& slot : slots)
-        if (slot.kind != empty && (folder == slot.path || std::strncmp(slot.path, inside.c_str(), inside.size()) == 0))
-            slot.kind = empty;
+    for (Slot* slot = slots; slot != slotsEnd(); ++slot)
+        if (slot->kind != empty &&
+            (folder == slot->path || std::strncmp(slot->path, inside.c_str(), inside.size()) == 0))
+            slot->kind = empty;
 }
 
 }  // namespace fileio

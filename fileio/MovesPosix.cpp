@@ -30,6 +30,12 @@ bool renameNoReplace(const std::string& from, const std::string& to)
 
 }  // namespace
 
+bool entryExists(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
 void flushFolder(const std::string& folder)
 {
     const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY);

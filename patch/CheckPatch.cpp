@@ -61,6 +61,8 @@ PatchDamage checkFiles(const PatchContents& contents, Patch& patch)
     }
     if (!contents.notFiles.empty())
         return damageOf(PatchDamage::notAFile, contents.notFiles.front());
+    if (!contents.unlisted.empty())
+        return damageOf(PatchDamage::notListed, contents.unlisted.front());
     for (const auto& entry : contents.files) {
         const bool listed = std::any_of(patch.files.begin(), patch.files.end(),
                                         [&](const ChangedFile& file) { return file.name == entry.first; });

@@ -59,23 +59,18 @@ bool placeTogether(const std::vector<StagedFile>& files, bool replace, Failure& 
     const InterruptHold hold;
     std::vector<Placing> placing;
     std::string message;
+    // One file replaces its target at once, atomically: there is nothing
+    // to put back together with it.
+    const bool alone = files.size() == 1;
     for (size_t i = 0; i < files.size() && message.empty(); ++i) {
-        // An interrupt before the last rename puts everything back; one
-        // after it finds every output new.
-        if (hold.arrived()) {
-            message = "interrupted";
-            break;
-        }
         const StagedFile& file = files[i];
         placing.emplace_back();
         std::string reason;
-        // The last one replaces its target at once: nothing can fail after it.
-        const bool last = i + 1 == files.size();
-        if (replace && !last && entryExists(file.target) && !moveAside(file.target, placing.back().aside, reason)) {
+        if (replace && !alone && entryExists(file.target) && !moveAside(file.target, placing.back().aside, reason)) {
             message = "cannot put the written file in place as " + file.target + ": " + reason;
             break;
         }
-        switch (moveIntoPlace(file.temporary, file.target, replace && last, reason)) {
+        switch (moveIntoPlace(file.temporary, file.target, replace && alone, reason)) {
         case MoveResult::moved:
             keepOnInterrupt(file.temporary);
             placing.back().placed = true;
@@ -88,6 +83,10 @@ bool placeTogether(const std::vector<StagedFile>& files, bool replace, Failure& 
             break;
         }
     }
+    // An interrupt that came meanwhile puts everything back, and then takes
+    // effect as the hold ends.
+    if (message.empty() && !alone && hold.arrived())
+        message = "interrupted";
     if (message.empty()) {
         for (const Placing& done : placing)
             if (!done.aside.empty())

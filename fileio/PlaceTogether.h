@@ -3,7 +3,8 @@
 // be replaced is first renamed aside, then the new one renamed in; any
 // failure, or an interrupt meanwhile (held back until all is back), renames
 // every aside file back and removes the new ones. The aside files go only
-// after the last rename. What it cannot guard against is the machine
+// after the last rename. A single file simply replaces its target, which
+// one rename does atomically. What it cannot guard against is the machine
 // stopping between two renames (a power cut, SIGKILL): aside files are then
 // left beside their targets under temporary names.
 #ifndef D88EXTRACT_FILEIO_PLACETOGETHER_H

@@ -5,6 +5,7 @@
 // failed or interrupted with strace's fault injection where it is
 // installed.
 #include "D88Builder.h"
+#include "TitleDisk.h"
 #include "PatchFixture.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,53 @@ TEST_F(HostileTest, AVersionOneFolderIsJudgedByNamesFirst)
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, console(c.err));
+    }
+}
+
+// A file of 64 system disks and then disk B: the 65th image is beyond those
+// that are read. d88info says more follow; d88repack and d88patch name that
+// as the reason for every file of B they pass over or cannot place.
+TEST_F(HostileTest, TheSixtyFifthImageIsSaidToBeBeyondThoseRead)
+{
+    std::vector<d88::TitleDisk> disks(64, d88::randomDisk(2, {300}));
+    disks.push_back(d88::randomDisk(3, {300, 200}));
+    d88::writeFile((dir / "m.d88").string(), d88::build(d88::titleImages(disks)));
+    const Bytes lastImage = d88::build({d88::titleImage(disks.back())});
+    writeFolder("m-files", {{"B01", Bytes(10, 'b')}});
+    const RunResult info = Program::info().run({"m.d88"}, dir.path());
+    EXPECT_NE(info.out.find(withCommas(lastImage.size()) +
+                            " bytes follow: the file holds more than the 64 images that are read\n"),
+              std::string::npos)
+        << info.out;
+    const RunResult repacked = Program::repacker().run({"m.d88", "m-files", "-o", "out.d88"}, dir.path());
+    EXPECT_EQ(repacked.status, 0) << repacked.err;
+    EXPECT_NE(repacked.out.find("passed over 1 file of a disk that m.d88 does not hold among its first 64 images, "
+                                "beyond the 64 images that are read: B01\n"),
+              std::string::npos)
+        << repacked.out;
+    const RunResult made = patch({"make", "m.d88", "m-files", "-o", "m-patch"});
+    EXPECT_EQ(made.status, 2);
+    EXPECT_NE(made.err.find("B01: no D88 file given holds data disk 1 (B) among the images read (one holds more images, "
+                            "beyond the 64 images that are read)"),
+              std::string::npos)
+        << made.err;
+}
+
+// A dry run finds what the real run would find about OUTFOLDER: one that
+// cannot be made fails both, and the dry run writes nothing.
+TEST_F(HostileTest, ADryRunChecksTheOutputFolder)
+{
+    makePatch();
+    const auto before = summary(tree("."));
+    for (const bool dry : {true, false}) {
+        SCOPED_TRACE(dry ? "dry run" : "real run");
+        std::vector<std::string> args = {"apply", "patch", dumps[0], dumps[1], dumps[2], "-o", "set.d88/out"};
+        if (dry)
+            args.push_back("--dry-run");
+        const RunResult result = patch(args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out.find("dry run:"), std::string::npos);
+        EXPECT_EQ(summary(tree(".")), before);
     }
 }
 

@@ -32,6 +32,7 @@ bool moveAside(const std::string& target, std::string& aside, std::string& reaso
     if (moveIntoPlace(target, aside, true, reason) == MoveResult::moved)
         return true;
     removeFile(aside.c_str());
+    aside.clear();  // nothing went aside, so nothing is to be put back
     return false;
 }
 

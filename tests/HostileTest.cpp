@@ -52,8 +52,10 @@ protected:
     // interrupted as inject says ("rename,renameat2:error=EIO:when=2").
     RunResult patchInjected(const std::string& inject, const std::vector<std::string>& args) const
     {
-        std::vector<std::string> argv = {strace, "-f", "-o", "/dev/null", "-e", "inject=" + inject,
-                                         Program::patcher().program};
+        // LeakSanitizer cannot work under ptrace; the sanitizer build's
+        // other checks still do.
+        std::vector<std::string> argv = {strace, "-f", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                         "-e", "inject=" + inject, Program::patcher().program};
         argv.insert(argv.end(), args.begin(), args.end());
         return testing_support::runProcess(argv, dir.path());
     }
@@ -105,6 +107,7 @@ TEST_F(HostileTest, OutputsChangeTogetherOrNotAtAll)
         EXPECT_EQ(result.status, c.status) << result.err;
         if (!c.err.empty()) {
             EXPECT_TRUE(isLineWithReason(result.err, c.err)) << result.err;
+            EXPECT_EQ(result.err.find(';'), std::string::npos) << result.err;  // every old file put back
         }
         EXPECT_EQ(result.out.find("wrote "), std::string::npos) << result.out;
         EXPECT_EQ(summary(tree(".")), before);
@@ -224,6 +227,9 @@ TEST_F(HostileTest, AVersionOneFolderIsJudgedByNamesFirst)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
+        // Wine shows a POSIX link as the file it points to.
+        if (Program::patcher().windows && std::string(c.description).find("link") != std::string::npos)
+            continue;
         fs::remove_all(dir / "patch");
         writeFolderPatch();
         c.spoil(dir / "patch");
@@ -245,14 +251,14 @@ TEST_F(HostileTest, TheSixtyFifthImageIsSaidToBeBeyondThoseRead)
     const Bytes lastImage = d88::build({d88::titleImage(disks.back())});
     writeFolder("m-files", {{"B01", Bytes(10, 'b')}});
     const RunResult info = Program::info().run({"m.d88"}, dir.path());
-    EXPECT_NE(info.out.find(withCommas(lastImage.size()) +
-                            " bytes follow: the file holds more than the 64 images that are read\n"),
+    EXPECT_NE(info.out.find(console(withCommas(lastImage.size()) +
+                                    " bytes follow: the file holds more than the 64 images that are read\n")),
               std::string::npos)
         << info.out;
     const RunResult repacked = Program::repacker().run({"m.d88", "m-files", "-o", "out.d88"}, dir.path());
     EXPECT_EQ(repacked.status, 0) << repacked.err;
-    EXPECT_NE(repacked.out.find("passed over 1 file of a disk that m.d88 does not hold among its first 64 images, "
-                                "beyond the 64 images that are read: B01\n"),
+    EXPECT_NE(repacked.out.find(console("passed over 1 file of a disk that m.d88 does not hold among its first 64 "
+                                        "images, beyond the 64 images that are read: B01\n")),
               std::string::npos)
         << repacked.out;
     const RunResult made = patch({"make", "m.d88", "m-files", "-o", "m-patch"});

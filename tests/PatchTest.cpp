@@ -478,7 +478,7 @@ TEST_F(PatchTest, TextsBeyondTheLimitsAreCommandLineErrors)
     } cases[] = {
         {{"--notes", "latin1.txt"}, "d88patch: the notes are not UTF-8 text\n"},
         {{"--notes", "long.txt"}, "d88patch: the notes are longer than 65,536 bytes\n"},
-        {{"--title", std::string(70000, 't')}, "d88patch: the title is longer than 1,024 bytes\n"},
+        {{"--title", std::string(1025, 't')}, "d88patch: the title is longer than 1,024 bytes\n"},
         {{"--release", std::string(1025, 'r')}, "d88patch: the release is longer than 1,024 bytes\n"},
         {{"--author", std::string(1025, 'a')}, "d88patch: an author is longer than 1,024 bytes\n"},
         {manyAuthors, "d88patch: more than 64 authors\n"},
@@ -499,8 +499,11 @@ TEST_F(PatchTest, TextsBeyondTheLimitsAreCommandLineErrors)
     // At every limit at once, a patch is made, and show and apply read it.
     std::vector<std::string> atTheLimits = {"--notes", "full.txt", "--release", std::string(1024, 'r'), "--title",
                                             std::string(1024, 't')};
-    for (int i = 0; i < 64; ++i)
-        atTheLimits.insert(atTheLimits.end(), {"--author", std::string(1024, static_cast<char>('a' + i % 26))});
+    // (The most authors, one of them the longest: a Windows command line
+    // holds at most 32,767 characters.)
+    atTheLimits.insert(atTheLimits.end(), {"--author", std::string(1024, 'a')});
+    for (int i = 1; i < 64; ++i)
+        atTheLimits.insert(atTheLimits.end(), {"--author", "A" + std::to_string(i)});
     makePatch(atTheLimits);
     const RunResult shown = patch({"show", "patch"});
     EXPECT_EQ(shown.status, 0) << shown.err;

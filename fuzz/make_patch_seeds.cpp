@@ -1,6 +1,6 @@
 // Writes the d88patch fuzz target's seeds into the folder given: patches of
-// the benchmark's kinds of edit on the sample set (a file grown, one cut, a
-// byte changed, PROG changed, one with --grow and texts), as make writes
+// the benchmark's kinds of edit on the sample set (a file cut, a byte
+// changed, PROG changed, one grown with --grow and texts), as make writes
 // them.
 #include "Make.h"
 #include "PatchSet.h"
@@ -22,8 +22,10 @@ int main(int argc, char** argv)
         int change;  // bytes added (>0), cut (<0), or 0: the first byte flipped
         bool grow;
     } edits[] = {
-        {"grown", "B02", 812, false}, {"cut", "B03", -1000, false}, {"byte", "C05", 0, false},
-        {"prog", "PROG", 0, false},   {"grow", "B02", 4000, true},
+        {"cut", "B03", -1000, false},
+        {"byte", "C05", 0, false},
+        {"prog", "PROG", 0, false},
+        {"grow", "B02", 4000, true},
     };
     int written = 0;
     for (const auto& edit : edits) {

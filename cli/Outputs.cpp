@@ -1,5 +1,6 @@
 #include "Outputs.h"
 
+#include "PlaceTogether.h"
 #include "SafeWrite.h"
 #include "StandardOutput.h"
 
@@ -9,10 +10,10 @@ namespace cli {
 
 namespace {
 
-void discardAll(const std::vector<std::string>& staged, size_t from = 0)
+void discardAll(const std::vector<std::string>& staged)
 {
-    for (size_t i = from; i < staged.size(); ++i)
-        fileio::discardStaged(staged[i]);
+    for (const std::string& temporary : staged)
+        fileio::discardStaged(temporary);
 }
 
 }  // namespace
@@ -36,15 +37,15 @@ OutputsWritten writeOutputs(const Program& program, const std::vector<Output>& o
         discardAll(staged);
         return {cli::failure, false};
     }
-    for (size_t i = 0; i < staged.size(); ++i) {
-        if (!fileio::putInPlace(staged[i], outputs[i].target, replace, why)) {
-            // That one is removed already; the ones before it are in place.
-            discardAll(staged, i + 1);
-            fileio::flushStandardOutput();
-            return {program.complain(why), true};
-        }
-        std::printf("wrote %s\n", outputs[i].target.c_str());
+    std::vector<fileio::StagedFile> together;
+    for (size_t i = 0; i < staged.size(); ++i)
+        together.push_back({staged[i], outputs[i].target});
+    if (!fileio::placeTogether(together, replace, why)) {
+        fileio::flushStandardOutput();
+        return {program.complain(why), true};
     }
+    for (const Output& output : outputs)
+        std::printf("wrote %s\n", output.target.c_str());
     return {program.standardOutputWritten() ? success : cli::failure, true};
 }
 

@@ -1,7 +1,8 @@
 // A tool's output files, put in place together: each written to a
 // temporary file beside its target and checked, and only once all are and
-// what was said of them has reached its reader, renamed in turn, each told
-// of with "wrote TARGET".
+// what was said of them has reached its reader, put in place as one
+// (fileio/PlaceTogether.h: all new, or all as they were, also on an
+// interrupt), then each told of with "wrote TARGET".
 #ifndef D88EXTRACT_CLI_OUTPUTS_H
 #define D88EXTRACT_CLI_OUTPUTS_H
 
@@ -22,7 +23,7 @@ struct Output {
 
 struct OutputsWritten {
     int status;       // success, or the exit status of what failed (said on standard error)
-    bool placing;     // whether putting them in place began; if not, nothing of them is left
+    bool placing;     // whether putting them in place began; on a failure nothing of them is left either way
 };
 
 // Without replace, a file at a target (also one that appeared since it was

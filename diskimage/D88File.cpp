@@ -85,17 +85,19 @@ void D88File::scanImages()
     // sum) ends the scan after the current slot.
     int32_t offset = 0;
     imageCount_ = 0;
+    imagesBeyondRead_ = false;
+    uint8_t header[headerSize];
     while (imageCount_ < maxImages) {
         imageOffsets_[imageCount_] = offset;
-        uint8_t header[headerSize];
         if (readAt(offset, header, headerSize) != headerSize)
-            break;
+            return;
         ++imageCount_;
         const int32_t size = readLe32Signed(header + diskSizeOffset);
         if (size < 0 || size > INT32_MAX - offset)
-            break;
+            return;
         offset += size;
     }
+    imagesBeyondRead_ = readAt(offset, header, headerSize) == headerSize;
 }
 
 void D88File::close()
@@ -106,6 +108,7 @@ void D88File::close()
     inMemory_ = false;
     writable_ = nullptr;
     imageCount_ = 0;
+    imagesBeyondRead_ = false;
     mediaType_ = -1;
     writeProtect_ = -1;
     window_ = trackCopy_;

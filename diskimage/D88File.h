@@ -49,6 +49,9 @@ public:
     void close();
 
     int imageCount() const { return imageCount_; }
+    // Whether a whole image header follows the last of maxImages images:
+    // the file holds more images than are read.
+    bool imagesBeyondRead() const { return imagesBeyondRead_; }
     bool selectImage(int index);
     const char* diskName() const { return diskName_; }
     int mediaType() const { return mediaType_; }
@@ -166,6 +169,7 @@ private:
     int64_t bytesSize_ = 0;       // how many there are
     uint8_t* writable_ = nullptr; // those bytes, when they may be written
     int32_t imageCount_ = 0;
+    bool imagesBeyondRead_ = false;
     int32_t firstSector_ = 1;
     int32_t lastSector_ = 16;
     int32_t imageOffsets_[maxImages] = {};

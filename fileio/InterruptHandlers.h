@@ -11,6 +11,11 @@ void installInterruptHandlers();
 // Removes every registered path; only what a signal handler may do.
 void removeRegistered();
 
+// Holding interrupts back (InterruptHold), and whether one came meanwhile.
+void holdInterrupts();
+void releaseInterrupts();
+bool interruptWaiting();
+
 }  // namespace fileio::sys
 
 #endif

@@ -85,4 +85,23 @@ void keepOnInterruptUnder(const std::string& folder)
             slot->kind = empty;
 }
 
+InterruptHold::InterruptHold()
+{
+    if (!installed) {
+        sys::installInterruptHandlers();
+        installed = true;
+    }
+    sys::holdInterrupts();
+}
+
+InterruptHold::~InterruptHold()
+{
+    sys::releaseInterrupts();
+}
+
+bool InterruptHold::arrived() const
+{
+    return sys::interruptWaiting();
+}
+
 }  // namespace fileio

@@ -22,6 +22,19 @@ void keepOnInterrupt(const std::string& path);
 // Forgets folder and every path registered inside it.
 void keepOnInterruptUnder(const std::string& folder);
 
+// While one lives, an interrupt waits: outputs put in place together are
+// then never caught half-way. One that came meanwhile is told of by
+// arrived(), so that the holder can put everything back first; it takes
+// effect, as it would have, when the hold ends.
+class InterruptHold {
+public:
+    InterruptHold();
+    ~InterruptHold();
+    InterruptHold(const InterruptHold&) = delete;
+    InterruptHold& operator=(const InterruptHold&) = delete;
+    bool arrived() const;
+};
+
 }  // namespace fileio
 
 #endif

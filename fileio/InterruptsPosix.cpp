@@ -19,7 +19,40 @@ extern "C" void onSignal(int number)
     raise(number);
 }
 
+sigset_t heldBefore;
+
+sigset_t caughtSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : caught)
+        sigaddset(&set, number);
+    return set;
+}
+
 }  // namespace
+
+void holdInterrupts()
+{
+    const sigset_t set = caughtSet();
+    sigprocmask(SIG_BLOCK, &set, &heldBefore);
+}
+
+void releaseInterrupts()
+{
+    sigprocmask(SIG_SETMASK, &heldBefore, nullptr);
+}
+
+bool interruptWaiting()
+{
+    sigset_t pending;
+    if (sigpending(&pending) != 0)
+        return false;
+    for (const int number : caught)
+        if (sigismember(&pending, number) == 1)
+            return true;
+    return false;
+}
 
 void installInterruptHandlers()
 {

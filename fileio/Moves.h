@@ -18,6 +18,10 @@ MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool re
 // otherwise).
 MoveResult moveFolderIntoPlace(const std::string& from, const std::string& to, std::string& reason);
 
+// Whether anything (a file, a folder, a link) is at path; a link is not
+// followed.
+bool entryExists(const std::string& path);
+
 // Has the operating system put a folder's list of names on the disk (where
 // it can be asked to; on Windows that comes with the files' own flushes).
 void flushFolder(const std::string& folder);

@@ -28,7 +28,21 @@ bool renameNoReplace(const std::string& from, const std::string& to)
 #endif
 }
 
+// Whether the atomic form failed only for want of it (an older kernel, a
+// file system without it), so that another way is to be taken; any other
+// failure is the rename's own.
+bool noAtomicForm()
+{
+    return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP;
+}
+
 }  // namespace
+
+bool entryExists(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
 
 void flushFolder(const std::string& folder)
 {
@@ -50,6 +64,10 @@ MoveResult moveIntoPlace(const std::string& from, const std::string& to, bool re
         // A hard link too is made only where no file exists yet, atomically.
         if (errno == EEXIST)
             return MoveResult::targetExists;
+        if (!noAtomicForm()) {
+            reason = systemReason();
+            return MoveResult::failed;
+        }
         if (link(from.c_str(), to.c_str()) != 0) {
             if (errno == EEXIST)
                 return MoveResult::targetExists;
@@ -68,6 +86,10 @@ MoveResult moveFolderIntoPlace(const std::string& from, const std::string& to, s
     if (!renameNoReplace(from, to)) {
         if (errno == EEXIST || errno == ENOTEMPTY)
             return MoveResult::targetExists;
+        if (!noAtomicForm()) {
+            reason = systemReason();
+            return MoveResult::failed;
+        }
         // A file system without the atomic form: rename(2) would replace an
         // empty folder at to, so one that exists is looked for first.
         struct stat info;

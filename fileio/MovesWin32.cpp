@@ -23,6 +23,11 @@ MoveResult moveFile(const std::string& from, const std::string& to, DWORD flags,
 
 }  // namespace
 
+bool entryExists(const std::string& path)
+{
+    return GetFileAttributesW(sys::wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void flushFolder(const std::string&)
 {
 }

@@ -2,6 +2,7 @@
 // Emscripten's file system).
 #include "System.h"
 
+#include "Streams.h"
 #include "SystemReason.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ unsigned long processId()
 
 int openForReading(const char* path)
 {
-    return open(path, O_RDONLY);
+    return openInput(path);
 }
 
 long long readSome(int file, uint8_t* into, size_t length)
@@ -53,7 +54,7 @@ bool regularFileSize(int file, size_t& size)
     if (fstat(file, &info) != 0)
         return false;
     if (!S_ISREG(info.st_mode)) {
-        errno = S_ISDIR(info.st_mode) ? EISDIR : ENOTSUP;
+        errno = S_ISDIR(info.st_mode) ? EISDIR : notRegularFile;
         return false;
     }
     size = static_cast<size_t>(info.st_size);

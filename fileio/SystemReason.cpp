@@ -7,12 +7,12 @@ namespace fileio {
 
 const char* systemReason()
 {
-    return std::strerror(errno);
+    return systemReason(errno);
 }
 
 const char* systemReason(int error)
 {
-    return std::strerror(error);
+    return error == notRegularFile ? "not a regular file" : std::strerror(error);
 }
 
 }  // namespace fileio

@@ -10,6 +10,11 @@ const char* systemReason();
 // The words for one error number.
 const char* systemReason(int error);
 
+// The layer's own error number, beside the system's: an input that is no
+// regular file (nor folder), such as a pipe or a device, which the tools
+// never read, lest they wait on it for ever.
+constexpr int notRegularFile = 0x7f00;
+
 }  // namespace fileio
 
 #endif

@@ -2,6 +2,7 @@
 // file calls, and Win32 where it has no equivalent.
 #include "System.h"
 
+#include "Streams.h"
 #include "SystemReason.h"
 #include "WideNames.h"
 #include "Win32Reason.h"
@@ -26,12 +27,7 @@ unsigned long processId()
 
 int openForReading(const char* path)
 {
-    const wchar_t* name = widePath(path);
-    if (name == nullptr) {
-        errno = ENOENT;
-        return -1;
-    }
-    return _wopen(name, _O_RDONLY | _O_BINARY);
+    return openInput(path);
 }
 
 long long readSome(int file, uint8_t* into, size_t length)
@@ -62,7 +58,7 @@ bool regularFileSize(int file, size_t& size)
     if (_fstat64(file, &info) != 0)
         return false;
     if ((info.st_mode & _S_IFMT) != _S_IFREG) {
-        errno = (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : ENOTSUP;
+        errno = (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : notRegularFile;
         return false;
     }
     size = static_cast<size_t>(info.st_size);

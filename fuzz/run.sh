@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the fuzz targets with clang, generates their seed corpora and
-# fuzzes: three quarters of the time the extractor's, a quarter the VCDIFF
-# coder's.
+# fuzzes: SECONDS each the extractor's and d88patch's, a third of that the
+# VCDIFF coder's.
 # Usage: fuzz/run.sh [SECONDS] [BUILD_FOLDER] [CMAKE_OPTION...]
 #   (default 60 seconds, build-fuzz; options such as -DD88EXTRACT_WERROR=ON
 #   go to the configure step)
@@ -17,21 +17,26 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DD88EXTRACT_FUZZ=ON -DD88EXTRACT_TESTS=OFF "$@" >/dev/null
-cmake --build "$build" --target d88extract_fuzz make_corpus vcdiff_fuzz make_vcdiff_seeds \
+cmake --build "$build" --target d88extract_fuzz make_corpus d88patch_fuzz make_patch_seeds vcdiff_fuzz make_vcdiff_seeds \
       -j "$(nproc 2>/dev/null || echo 2)"
-# A quarter of the time goes to the VCDIFF coder's target.
-vcdiff_seconds=$((seconds / 4))
-extract_seconds=$((seconds - vcdiff_seconds))
-rm -rf "$build/seeds" "$build/vcdiff-seeds"
-mkdir -p "$build/corpus" "$build/seeds" "$build/vcdiff-corpus" "$build/vcdiff-seeds" "$build/findings"
+vcdiff_seconds=$((seconds / 3))
+rm -rf "$build/seeds" "$build/vcdiff-seeds" "$build/patch-seeds"
+mkdir -p "$build/corpus" "$build/seeds" "$build/vcdiff-corpus" "$build/vcdiff-seeds" "$build/patch-corpus" \
+         "$build/patch-seeds" "$build/findings"
 "$build/fuzz/make_corpus" "$build/seeds"
 "$build/fuzz/make_vcdiff_seeds" "$build/vcdiff-seeds"
+"$build/fuzz/make_patch_seeds" "$build/patch-seeds"
 # -close_fd_mask=3 silences the extractor; libFuzzer and the sanitizers keep
 # reporting on a copy of standard error.
 # The regression corpus seeds the run too; new inputs go to corpus only.
 "$build/fuzz/d88extract_fuzz" "$build/corpus" "$build/seeds" "$source_dir/fuzz/regressions" \
-    -seed=1 -max_total_time="$extract_seconds" -max_len=2200000 -timeout=10 -rss_limit_mb=2048 \
+    -seed=1 -max_total_time="$seconds" -max_len=2200000 -timeout=10 -rss_limit_mb=2048 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/findings/"
+# A patch file, or a version-1 folder laid out in the bytes, applied to the
+# sample set in memory.
+"$build/fuzz/d88patch_fuzz" "$build/patch-corpus" "$build/patch-seeds" \
+    -seed=1 -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$build/findings/patch-"
 exec "$build/fuzz/vcdiff_fuzz" "$build/vcdiff-corpus" "$build/vcdiff-seeds" \
      -seed=1 -max_total_time="$vcdiff_seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
      -print_final_stats=1 -artifact_prefix="$build/findings/vcdiff-"

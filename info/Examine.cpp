@@ -139,7 +139,9 @@ void examineImage(D88File& disk, int index, int64_t fileSize, ImageReport& repor
     else if (end == fileSize)
         report.sizeCheck = SizeCheck::endOfFile;
     else {
-        report.sizeCheck = end > fileSize ? SizeCheck::pastEndOfFile : SizeCheck::beforeEndOfFile;
+        report.sizeCheck = end > fileSize        ? SizeCheck::pastEndOfFile
+                           : disk.imagesBeyondRead() ? SizeCheck::beyondRead
+                                                     : SizeCheck::beforeEndOfFile;
         report.sizeDifference = end > fileSize ? end - fileSize : fileSize - end;
     }
     examineTitleDisk(disk, report.title);

@@ -17,6 +17,7 @@ enum class SizeCheck {
     endOfFile,        // it ends where the file ends
     pastEndOfFile,    // it would end past the end of the file
     beforeEndOfFile,  // bytes follow it that hold no whole image header
+    beyondRead,       // the last image read: more images follow, beyond those read
     invalid,          // 0x80000000 or more: negative as a signed value
 };
 

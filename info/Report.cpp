@@ -45,6 +45,7 @@ const char* sizeCheckName(SizeCheck check)
     case SizeCheck::endOfFile: return "end of file";
     case SizeCheck::pastEndOfFile: return "past end of file";
     case SizeCheck::beforeEndOfFile: return "before end of file";
+    case SizeCheck::beyondRead: return "images beyond those read";
     case SizeCheck::invalid: return "invalid";
     }
     return "";
@@ -84,6 +85,10 @@ void textSize(const ImageReport& image)
         break;
     case SizeCheck::beforeEndOfFile:
         std::printf("%s bytes follow, too few for another image\n", grouped(image.sizeDifference).text);
+        break;
+    case SizeCheck::beyondRead:
+        std::printf("%s bytes follow: the file holds more than the %d images that are read\n",
+                    grouped(image.sizeDifference).text, D88File::maxImages);
         break;
     case SizeCheck::invalid: std::printf("invalid (2 GiB or more), no track can be read\n"); break;
     }

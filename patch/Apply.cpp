@@ -24,7 +24,7 @@ std::map<std::string, size_t> standingOf(const Patch& patch, const std::vector<D
     for (const auto& [letter, names] : byLetter) {
         const std::vector<const HeldDisk*> carriers = set.holders(letter);
         if (carriers.empty())
-            outcome.noCarrier.push_back({names, repack::diskOfName(names.front())});
+            outcome.noCarrier.push_back({names, repack::diskOfName(names.front()), set.imagesBeyondRead});
         else if (carriers.size() > 1)
             outcome.severalCarriers.push_back(severalCarriers(names, carriers, dumps));
         else

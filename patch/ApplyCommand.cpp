@@ -7,10 +7,12 @@
 #include "ConsoleText.h"
 #include "FileIdentity.h"
 #include "FsPath.h"
+#include "Interrupts.h"
 #include "OutcomeExit.h"
 #include "Outputs.h"
 #include "PatchWording.h"
 #include "Paths.h"
+#include "SafeWrite.h"
 #include "Show.h"
 
 #include <cstdio>
@@ -56,7 +58,8 @@ bool mayWriteOutputs(const std::vector<std::string>& targets, const std::vector<
 
 // Every output written safely and put in place together (cli/Outputs.h).
 // OUTFOLDER, if it was made for them, goes again when none came to be put
-// there.
+// there: on a failure, and on an interrupt (only an empty folder is
+// removed then).
 int writeOutputs(const std::vector<PatchedD88>& patched, const std::vector<std::string>& targets,
                  const Arguments& args)
 {
@@ -64,13 +67,29 @@ int writeOutputs(const std::vector<PatchedD88>& patched, const std::vector<std::
     const bool made = !exists(args.out) && fs::create_directory(fileio::fsPath(args.out), error);
     if (error)
         return tool.complain("cannot make the folder " + std::string(args.out) + ": " + error.message());
+    if (made)
+        fileio::removeOnInterrupt(args.out, true);
     std::vector<cli::Output> outputs;
     for (size_t i = 0; i < patched.size(); ++i)
         outputs.push_back({patched[i].bytes.data(), patched[i].bytes.size(), targets[i]});
     const cli::OutputsWritten written = cli::writeOutputs(tool, outputs, args.force);
-    if (made && !written.placing)
-        fs::remove(fileio::fsPath(args.out), error);
+    if (made) {
+        fileio::keepOnInterrupt(args.out);
+        if (written.status != cli::success)
+            fs::remove(fileio::fsPath(args.out), error);
+    }
     return written.status;
+}
+
+// What the real run would find about OUTFOLDER, found without writing: a
+// file can be made in it, or, where it is yet to be made, beside it.
+bool outFolderWritable(const std::vector<std::string>& targets, const Arguments& args)
+{
+    fileio::Failure failure;
+    if (fileio::canCreateBeside(exists(args.out) ? targets.front() : std::string(args.out), failure))
+        return true;
+    tool.complain(failure);
+    return false;
 }
 
 }  // namespace
@@ -95,6 +114,8 @@ int applyCommand(const Arguments& args)
     if (outcome.status != repack::Status::written || outcome.outputs.empty())
         return cli::exitOf(outcome.status);
     if (args.dryRun) {
+        if (!outFolderWritable(targets, args))
+            return cli::failure;
         for (const std::string& target : targets)
             std::printf("dry run: %s not written\n", target.c_str());
         return cli::success;

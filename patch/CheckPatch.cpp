@@ -46,6 +46,9 @@ PatchDamage checkNames(const Patch& patch)
 
 PatchDamage checkFiles(const PatchContents& contents, Patch& patch)
 {
+    // What is no file (a link, a folder) is named as such, listed or not.
+    if (!contents.notFiles.empty())
+        return damageOf(PatchDamage::notAFile, contents.notFiles.front());
     for (ChangedFile& file : patch.files) {
         const auto found = contents.files.find(file.name);
         if (found == contents.files.end())
@@ -59,8 +62,8 @@ PatchDamage checkFiles(const PatchContents& contents, Patch& patch)
         }
         file.bytes = found->second;
     }
-    if (!contents.notFiles.empty())
-        return damageOf(PatchDamage::notAFile, contents.notFiles.front());
+    if (!contents.unlisted.empty())
+        return damageOf(PatchDamage::notListed, contents.unlisted.front());
     for (const auto& entry : contents.files) {
         const bool listed = std::any_of(patch.files.begin(), patch.files.end(),
                                         [&](const ChangedFile& file) { return file.name == entry.first; });

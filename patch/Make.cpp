@@ -26,7 +26,7 @@ void refuseSorting(const std::vector<D88Input>& originals, const TitleSet& set, 
         if (set.holders(letterOf(entry.first)).empty())
             unheld[letterOf(entry.first)].push_back(entry.first);
     for (const auto& [letter, names] : unheld)
-        outcome.noCarrier.push_back({names, repack::diskOfName(names.front())});
+        outcome.noCarrier.push_back({names, repack::diskOfName(names.front()), set.imagesBeyondRead});
 
     std::map<char, Names> changedOf;
     for (const std::string& name : outcome.changed)

@@ -66,7 +66,8 @@ constexpr char filesFolder[] = "FILES";
 struct PatchContents {
     std::optional<Bytes> json;           // patch.json; none where there is none
     std::map<std::string, Bytes> files;  // the files in FILES/ by name, dot files left out
-    std::vector<std::string> notFiles;   // other entries of FILES/ (folders, ...), dot files left out
+    std::vector<std::string> notFiles;   // other entries of FILES/ (folders, links, ...), dot files left out
+    std::vector<std::string> unlisted;   // files in FILES/ that patch.json does not list, sorted, never read
 };
 
 // Reads patch.json's text into patch, every member's type checked; false,

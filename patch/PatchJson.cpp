@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace patch {
 
@@ -16,6 +19,42 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr uint64_t folderVersion = 1;
+
+// A pass before the parse proper: nlohmann-json keeps the last of two equal
+// keys without a word, and takes a NUL byte for the end of the text.
+class KeysOnce : public nlohmann::json_sax<Json> {
+public:
+    bool duplicate = false;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool start_object(std::size_t) override
+    {
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(string_t& text) override
+    {
+        duplicate = !keys_.back().insert(text).second;
+        return !duplicate;
+    }
+    bool end_object() override
+    {
+        keys_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    std::vector<std::set<std::string>> keys_;
+};
 
 }  // namespace
 
@@ -26,6 +65,16 @@ Digest digestOf(const Bytes& bytes)
 
 bool fromJson(const std::string& text, Patch& patch, std::string& damage)
 {
+    if (text.find('\0') != std::string::npos) {
+        damage = "patch.json holds a NUL byte";
+        return false;
+    }
+    KeysOnce keys;
+    Json::sax_parse(text, &keys, nlohmann::detail::input_format_t::json, false);
+    if (keys.duplicate) {
+        damage = "patch.json has a key twice in one object";
+        return false;
+    }
     const Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         damage = "patch.json is not JSON";

@@ -86,6 +86,7 @@ SetProblem readSet(const std::vector<D88Input>& inputs, TitleSet& set)
             return {repack::Contents::noImage, i};
         if (titledisk::notAD88File(image))
             return {repack::Contents::notD88File, i};
+        set.imagesBeyondRead |= image.imagesBeyondRead();
         if (!readInput(i, image, set))
             return {repack::Contents::noTitleDisk, i};
         for (auto& [name, bytes] : set.folders[i])

@@ -41,6 +41,7 @@ struct TitleSet {
     std::vector<HeldDisk> held;   // in the order of the D88 files and their images
     std::vector<Folder> folders;  // what d88extract writes from each D88 file into an empty folder
     Folder folder;                // all of them extracted into one folder, in order: later names replace earlier
+    bool imagesBeyondRead = false;  // a D88 file holds more images than the 64 read
 
     // The held disks of a letter.
     std::vector<const HeldDisk*> holders(char letter) const;

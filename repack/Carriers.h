@@ -31,6 +31,7 @@ struct Carrier {
 struct NoCarrier {
     std::vector<std::string> files;
     titledisk::DiskKind kind;
+    bool imagesBeyondRead = false;  // a D88 file given holds more images than the 64 read
 };
 
 // Changed files of a disk that several images carry: which one they belong

@@ -1,5 +1,6 @@
 // What d88repack prints about a repack: the plan and the summary on
 // standard output, what stops it on standard error.
+#include "D88File.h"
 #include "Wording.h"
 
 namespace repack {
@@ -59,7 +60,13 @@ std::string summaryText(const Outcome& outcome, const Names& names)
     if (outcome.changes.empty())
         text += "no file differs from " + names.in + ": the output is a copy of it\n";
     const size_t passed = outcome.passedOver.size();
-    if (passed > 0)
+    // Beyond the 64 images that are read, a disk is neither held nor not.
+    const std::string images = std::to_string(D88File::maxImages) + " images";
+    if (passed > 0 && outcome.imagesBeyondRead)
+        text += "passed over " + count(passed, "file of a disk", "files of disks") + " that " + names.in +
+                " does not hold among its first " + images + ", beyond the " + images + " that are read: " +
+                nameRuns(outcome.passedOver) + "\n";
+    else if (passed > 0)
         text += "passed over " + count(passed, "file of a disk", "files of disks") + " that " + names.in +
                 " does not hold: " + nameRuns(outcome.passedOver) + "\n";
     text += count(outcome.filesRead - passed, "file", "files") + " of " + names.folder + " read";

@@ -11,6 +11,7 @@ Plan planRepack(D88File& image, const HandedFiles& handed, const Options& option
 {
     Plan plan;
     plan.imageCount = image.imageCount();
+    plan.imagesBeyondRead = image.imagesBeyondRead();
     const std::vector<Disk> disks = readDisks(image);
     if (static_cast<int>(disks.size()) < plan.imageCount)
         plan.unreadableImage = static_cast<int>(disks.size());

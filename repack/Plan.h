@@ -53,6 +53,7 @@ struct Plan {
     int unreadableImage = -1;           // the image where d88extract stops, if it does
     int heldDisks = 0;                  // disks d88extract reaches whose tables list files
     std::vector<std::string> passedOver;  // handed files of disks another D88 file holds
+    bool imagesBeyondRead = false;      // more images follow the 64 read: a passed-over disk may be among them
     std::vector<DiskChange> changes;    // one per disk that changes
     std::vector<Refusal> refusals;      // empty when the edit can be made
     std::vector<Write> writes;

@@ -36,6 +36,7 @@ Outcome repackBytes(uint8_t* bytes, size_t size, const HandedFiles& handed, cons
     }
     outcome.changes = std::move(plan.changes);
     outcome.passedOver = inDiskOrder(std::move(plan.passedOver));
+    outcome.imagesBeyondRead = plan.imagesBeyondRead;
     outcome.filesRead = handed.size() + static_cast<size_t>(names.unchanged);
     if (!writePlan(image, plan))
         outcome.internalError.kind = Mismatch::writeFailed;

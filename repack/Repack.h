@@ -40,6 +40,7 @@ struct Outcome {
     std::vector<Refusal> refusals;        // refused: in the order found, the names' letter case first
     std::vector<DiskChange> changes;      // written or internal error: one per disk that changes
     std::vector<std::string> passedOver;  // files of disks IN does not hold, PROG first
+    bool imagesBeyondRead = false;        // IN holds more images than the 64 read: passed over for that
     size_t filesRead = 0;                 // the handed files, with those left out as unchanged
     Mismatch internalError;               // internal error: what does not read back as intended
 };

@@ -1,5 +1,6 @@
 #include "Wording.h"
 
+#include "D88File.h"
 #include "Digits.h"
 #include "TitleFileName.h"
 
@@ -136,7 +137,12 @@ std::string describe(const DiskChange& change)
 std::string describe(const NoCarrier& refusal, Teller teller)
 {
     const std::string files = nameRuns(refusal.files);
-    const std::string disk = kindName(refusal.kind);
+    // A disk beyond the 64 images that are read is neither held nor not.
+    const std::string disk = kindName(refusal.kind) + (refusal.imagesBeyondRead
+                                                           ? " among the images read (one holds more images, "
+                                                             "beyond the " + std::to_string(D88File::maxImages) +
+                                                                 " images that are read)"
+                                                           : "");
     switch (teller) {
     case Teller::repack: return files + ": no " + kindWords(refusal.kind) + " among the images d88extract reaches";
     case Teller::make:

@@ -478,6 +478,7 @@ TEST_F(PatchTest, TextsBeyondTheLimitsAreCommandLineErrors)
     } cases[] = {
         {{"--notes", "latin1.txt"}, "d88patch: the notes are not UTF-8 text\n"},
         {{"--notes", "long.txt"}, "d88patch: the notes are longer than 65,536 bytes\n"},
+        {{"--title", std::string(1025, 't')}, "d88patch: the title is longer than 1,024 bytes\n"},
         {{"--release", std::string(1025, 'r')}, "d88patch: the release is longer than 1,024 bytes\n"},
         {{"--author", std::string(1025, 'a')}, "d88patch: an author is longer than 1,024 bytes\n"},
         {manyAuthors, "d88patch: more than 64 authors\n"},
@@ -495,9 +496,24 @@ TEST_F(PatchTest, TextsBeyondTheLimitsAreCommandLineErrors)
     const RunResult missing = patch({"make", "set.d88", "FILES", "-o", "patch", "--notes", "none.txt"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(isLineWithReason(missing.err, "d88patch: cannot read none.txt"));
-    // At the limits, a patch is made, and apply reads it.
-    makePatch({"--notes", "full.txt", "--release", std::string(1024, 'r')});
-    EXPECT_EQ(patch({"show", "patch"}).status, 0);
+    // At every limit at once, a patch is made, and show and apply read it.
+    std::vector<std::string> atTheLimits = {"--notes", "full.txt", "--release", std::string(1024, 'r'), "--title",
+                                            std::string(1024, 't')};
+    // (The most authors, one of them the longest: a Windows command line
+    // holds at most 32,767 characters.)
+    atTheLimits.insert(atTheLimits.end(), {"--author", std::string(1024, 'a')});
+    for (int i = 1; i < 64; ++i)
+        atTheLimits.insert(atTheLimits.end(), {"--author", "A" + std::to_string(i)});
+    makePatch(atTheLimits);
+    const RunResult shown = patch({"show", "patch"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    std::vector<std::string> args = {"apply", "patch"};
+    args.insert(args.end(), dumps.begin(), dumps.end());
+    args.insert(args.end(), {"-o", "out"});
+    const RunResult applied = patch(args);
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(applied.err, "");
+    EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88", dumps[3], dumps[4]}), edited);
 }
 
 // A version-1 patch folder, as an earlier d88patch made it, still shows and

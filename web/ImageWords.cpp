@@ -76,6 +76,7 @@ std::string sizeCheckWords(info::SizeCheck check)
     case info::SizeCheck::endOfFile: return "ends at the end of the file";
     case info::SizeCheck::pastEndOfFile: return "ends past the end of the file";
     case info::SizeCheck::beforeEndOfFile: return "bytes follow it, too few for another image";
+    case info::SizeCheck::beyondRead: return "more images follow it, beyond the 64 that are read";
     case info::SizeCheck::invalid: return "invalid (2 GiB or more): no track can be read";
     }
     return "";

@@ -1,6 +1,7 @@
 #include "Outputs.h"
 
 #include "PlaceTogether.h"
+#include "FileIdentity.h"
 #include "SafeWrite.h"
 #include "StandardOutput.h"
 
@@ -17,6 +18,30 @@ void discardAll(const std::vector<std::string>& staged)
 }
 
 }  // namespace
+
+bool mayReplace(const Program& program, const std::string& target, const std::vector<std::string>& inputs,
+                const char* neverChanged, bool replace)
+{
+    fileio::FileIdentity output{};
+    if (!fileio::fileIdentity(target.c_str(), output))
+        return true;
+    for (const std::string& input : inputs) {
+        fileio::FileIdentity given{};
+        if (fileio::fileIdentity(input.c_str(), given) && given == output) {
+            program.complain(target + " is the same file as " + input + "; " + neverChanged);
+            return false;
+        }
+    }
+    if (!output.regular) {
+        program.complain(target + " is not a regular file, so it is never replaced");
+        return false;
+    }
+    if (!replace) {
+        program.complain(target + " exists (--force replaces it)");
+        return false;
+    }
+    return true;
+}
 
 OutputsWritten writeOutputs(const Program& program, const std::vector<Output>& outputs, bool replace)
 {

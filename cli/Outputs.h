@@ -26,6 +26,14 @@ struct OutputsWritten {
     bool placing;     // whether putting them in place began; on a failure nothing of them is left either way
 };
 
+// Whether target may be written, said on standard error where not: never
+// over one of inputs ("OUT is the same file as IN; " + neverChanged), never
+// over what is no regular file after its links (a device, a pipe, a
+// folder), --force or not, and over an existing file only with replace.
+// Nothing that can be looked at at target: it may be.
+bool mayReplace(const Program& program, const std::string& target, const std::vector<std::string>& inputs,
+                const char* neverChanged, bool replace);
+
 // Without replace, a file at a target (also one that appeared since it was
 // looked for) is left as it is, and that output fails. The outputs put in
 // place stay written even if the lines telling of them cannot be.

@@ -5,7 +5,6 @@
 
 #include "Apply.h"
 #include "ConsoleText.h"
-#include "FileIdentity.h"
 #include "FsPath.h"
 #include "Interrupts.h"
 #include "OutcomeExit.h"
@@ -33,26 +32,9 @@ bool mayWriteOutputs(const std::vector<std::string>& targets, const std::vector<
         tool.complain(std::string(args.out) + " is not a folder");
         return false;
     }
-    for (const std::string& target : targets) {
-        fileio::FileIdentity output{};
-        if (!fileio::fileIdentity(target.c_str(), output) && !exists(target))
-            continue;
-        for (const std::string& dump : dumps) {
-            fileio::FileIdentity input{};
-            if (fileio::fileIdentity(dump.c_str(), input) && input == output) {
-                tool.complain(target + " is the same file as " + dump + "; a DUMP is never changed");
-                return false;
-            }
-        }
-        if (!output.regular) {
-            tool.complain(target + " is not a regular file, so it is never replaced");
+    for (const std::string& target : targets)
+        if (!cli::mayReplace(tool, target, dumps, "a DUMP is never changed", args.force))
             return false;
-        }
-        if (!args.force) {
-            tool.complain(target + " exists (--force replaces it)");
-            return false;
-        }
-    }
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "CommandLine.h"
 #include "D88File.h"
 #include "Disks.h"
-#include "FileIdentity.h"
 #include "Inputs.h"
 #include "OutcomeExit.h"
 #include "Outputs.h"
@@ -88,31 +87,6 @@ bool readFilesThatChange(fileio::FileBytes& in, const char* folder, repack::Hand
     return cli::readTitleFolder(folder, handed, names.ignored, problem, tooLong, changes, &names.unchanged);
 }
 
-// Whether OUT may be written: never IN itself, never over what is no
-// regular file, and over an existing file only with --force.
-bool mayWrite(const Arguments& args)
-{
-    fileio::FileIdentity inIdentity{};
-    fileio::FileIdentity outIdentity{};
-    if (!fileio::fileIdentity(args.out, outIdentity))
-        return true;
-    if (fileio::fileIdentity(args.in, inIdentity) && inIdentity == outIdentity) {
-        tool.complain(std::string(args.out) + " is the same file as " + args.in + "; IN is never changed");
-        return false;
-    }
-    // A device, a pipe or a folder at OUT (or a link to one) is never
-    // replaced by a file, --force or not.
-    if (!outIdentity.regular) {
-        tool.complain(std::string(args.out) + " is not a regular file, so it is never replaced");
-        return false;
-    }
-    if (!args.force) {
-        tool.complain(std::string(args.out) + " exists (--force replaces it)");
-        return false;
-    }
-    return true;
-}
-
 int repackOver(int argc, const char* const* argv)
 {
     Arguments args;
@@ -124,7 +98,7 @@ int repackOver(int argc, const char* const* argv)
     std::string reason;
     if (!cli::readD88File(args.in, inBytes, reason))
         return tool.complain(std::string("cannot open ") + args.in + ": " + reason);
-    if (!mayWrite(args))
+    if (!cli::mayReplace(tool, args.out, {args.in}, "IN is never changed", args.force))
         return cli::failure;
     // Before any plan is printed, in a dry run too: OUT's folder takes the
     // temporary file that writing it needs.

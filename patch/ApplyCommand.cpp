@@ -77,21 +77,24 @@ int writeOutputs(const std::vector<PatchedD88>& patched, const std::vector<std::
 
 int applyCommand(const Arguments& args)
 {
-    Patch patch;
-    const int checked = readPatch(args.operands.front(), patch);
+    std::vector<std::string> patchPaths, dumpPaths;
+    splitOperands(args.operands, patchPaths, dumpPaths);
+    if (dumpPaths.empty())
+        return tool.complain("apply: every argument given is a patch; give PATCH... and then DUMP.d88...");
+    std::vector<GivenPatch> patches;
+    const int checked = readPatches(patchPaths, patches);
     if (checked != cli::success)
         return checked;
-    const std::vector<std::string> dumpPaths(args.operands.begin() + 1, args.operands.end());
     std::vector<D88Input> dumps;
     if (!readD88Files(dumpPaths, dumps))
         return cli::failure;
-    const ApplyOutcome outcome = applyPatch(patch, dumps);
+    const ApplyOutcome outcome = applyPatches(patches, dumps);
     std::vector<std::string> targets;
     for (const PatchedD88& output : outcome.outputs)
         targets.push_back(fileio::joined(args.out, output.fileName));
     if (outcome.status == repack::Status::written && !mayWriteOutputs(targets, dumpPaths, args))
         return cli::failure;
-    print(applyOutText(outcome, dumps), applyErrText(outcome, dumps));
+    print(applyOutText(outcome, dumps), applyErrText(outcome, patches, dumps));
     if (outcome.status != repack::Status::written || outcome.outputs.empty())
         return cli::exitOf(outcome.status);
     if (args.dryRun) {

@@ -49,9 +49,13 @@ std::vector<std::string> problemLines(const D88Repack& repack);
 
 // --- The check of a patch and show (PatchWording.cpp)
 
-// "d88patch: the patch is damaged: ...", or "" for a sound patch.
-std::string checkText(const PatchCheck& check);
-std::string damageText(const PatchDamage& damage);
+// "d88patch: the patch is damaged: ...", or "" for a sound patch; with a
+// name, "the patch NAME is damaged: ..." (one of several).
+std::string checkText(const PatchCheck& check, const std::string& name = "");
+std::string damageText(const PatchDamage& damage, const std::string& name = "");
+
+// A patch among several: its name and its title, 'fix.d88patch ("Fix")'.
+std::string patchWords(const GivenPatch& patch);
 
 // What is wrong with a text given to make: "the notes are longer than ...".
 std::string textProblemWords(const TextProblem& problem);
@@ -68,7 +72,8 @@ std::string makeErrText(const MakeOutcome& outcome, const MakeOptions& options,
 // --- apply (ApplyWording.cpp)
 
 std::string applyOutText(const ApplyOutcome& outcome, const std::vector<D88Input>& dumps);
-std::string applyErrText(const ApplyOutcome& outcome, const std::vector<D88Input>& dumps);
+std::string applyErrText(const ApplyOutcome& outcome, const std::vector<GivenPatch>& patches,
+                         const std::vector<D88Input>& dumps);
 
 }  // namespace patch
 

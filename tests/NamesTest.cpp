@@ -132,7 +132,7 @@ TEST_P(NamesTest, EveryToolGivesWhatAnAsciiNameGives)
     EXPECT_EQ(named.files, renamed(plain.files, plainName, GetParam().name));
     // The steps wrote what they were to: the repacked file, the patch and
     // its application, and a second extraction.
-    for (const char* written : {"plain-out.d88", "plain-patch/patch.json", "plain-applied/plain.d88", "B02"})
+    for (const char* written : {"plain-out.d88", "plain-patch", "plain-applied/plain.d88", "B02"})
         EXPECT_EQ(plain.files.count(written), 1u) << written;
 }
 

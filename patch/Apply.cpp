@@ -11,23 +11,19 @@ namespace patch {
 
 namespace {
 
-// What a patch made after the earlier ones expects of a file it leaves as
-// it is: on a chain, the bytes the dump has once the earlier patches are
-// applied; elsewhere the dump's own.
-bool sameAsExpected(const std::vector<GivenPatch>& patches, size_t patch, const UnchangedFile& file,
-                    const Findings& found)
+// Whether a file a patch leaves as it is holds what the patch was made
+// on: where other patches change it, any bytes of its chain (the patch was
+// made on that version of it, and the chain's own checks hold for it);
+// elsewhere the dump's own.
+bool sameAsMadeOn(const UnchangedFile& file, const Findings& found)
 {
     const auto chain = found.chains.files.find(file.name);
-    if (chain == found.chains.files.end()) {
-        for (const HeldDisk* disk : found.set.holders(letterOf(file.name)))
-            if (digestOf(bytesIn(found.set.folders[disk->input], file.name)) != file.digest)
-                return false;
-        return true;
-    }
-    size_t reached = static_cast<size_t>(std::max(found.node.at(file.name), 0));
-    for (size_t p = 0; p < patch && p < patches.size(); ++p)
-        reached = std::max(reached, chain->second.linkOf(p));
-    return chain->second.nodes[reached] == file.digest;
+    if (chain != found.chains.files.end())
+        return chain->second.nodeOf(file.digest) >= 0;
+    for (const HeldDisk* disk : found.set.holders(letterOf(file.name)))
+        if (digestOf(bytesIn(found.set.folders[disk->input], file.name)) != file.digest)
+            return false;
+    return true;
 }
 
 // The files each patch leaves as they are, compared where the dump holds
@@ -37,8 +33,8 @@ void checkUnchanged(const std::vector<GivenPatch>& patches, ApplyOutcome& outcom
 {
     const Findings& found = outcome.found;
     std::set<std::string> differ, unlisted;
-    for (size_t p = 0; p < patches.size(); ++p)
-        for (const UnchangedFile& file : patches[p].patch.unchanged) {
+    for (const GivenPatch& given : patches)
+        for (const UnchangedFile& file : given.patch.unchanged) {
             const std::vector<const HeldDisk*> carriers = found.set.holders(letterOf(file.name));
             if (carriers.empty()) {
                 outcome.notChecked.insert(letterOf(file.name));
@@ -49,7 +45,7 @@ void checkUnchanged(const std::vector<GivenPatch>& patches, ApplyOutcome& outcom
             });
             if (!listed)
                 unlisted.insert(file.name);
-            else if (!sameAsExpected(patches, p, file, found))
+            else if (!sameAsMadeOn(file, found))
                 differ.insert(file.name);
         }
     for (const std::string& name : unlisted)

@@ -102,8 +102,8 @@ std::string applyErrText(const ApplyOutcome& outcome, const std::vector<GivenPat
     if (!found.sameFileName.empty())
         return prefix + dumps[found.sameFileName[0]].name + " and " + dumps[found.sameFileName[1]].name +
                " have the same file name, which their copies would both take\n" + nothingWritten;
-    if (found.conflict.kind != Conflict::none)
-        return prefix + conflictLine(found.conflict, patches) + "\n" + nothingWritten;
+    if (found.chains.conflict.kind != Conflict::none)
+        return prefix + conflictLine(found.chains.conflict, patches) + "\n" + nothingWritten;
     if (found.setProblem.contents != repack::Contents::titleDisks)
         return setProblemText(found.setProblem, dumps);
     if (outcome.damage.kind != PatchDamage::none)

@@ -90,7 +90,7 @@ void checkPartly(const std::vector<GivenPatch>& patches, Findings& found)
 
 bool Findings::refused() const
 {
-    return !sameFileName.empty() || conflict.kind != Conflict::none ||
+    return !sameFileName.empty() || chains.conflict.kind != Conflict::none ||
            setProblem.contents != repack::Contents::titleDisks || !noCarrier.empty() || !severalCarriers.empty() ||
            !different.empty() || !wrongOrder.empty() || !partly.empty();
 }

@@ -40,7 +40,6 @@ struct PartlyApplied {
 struct Findings {
     // Refusals, each kind in the order found.
     std::vector<size_t> sameFileName;  // two dumps whose copies would take one name
-    Conflict conflict;                 // two patches that do not chain; judged before the dump is read
     SetProblem setProblem;             // a dump that holds no image or no disk of the title
     std::vector<repack::NoCarrier> noCarrier;              // changed files of disks no dump holds, by letter
     std::vector<repack::SeveralCarriers> severalCarriers;  // and of disks several hold, by letter
@@ -50,7 +49,7 @@ struct Findings {
 
     Names patched, toPatch;  // changed files the dump holds at their last link, and the others
 
-    Chains chains;
+    Chains chains;  // and its conflict: two patches that do not chain, judged before the dump is read
     TitleSet set;
     std::map<std::string, size_t> holder;  // each changed file held once: the dump that holds it
     std::map<std::string, int> node;       // and the node of its chain it is at (-1: none)

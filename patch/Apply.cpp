@@ -94,12 +94,23 @@ bool growsIn(size_t input, const std::vector<GivenPatch>& patches, const Finding
     return false;
 }
 
+std::vector<size_t> sameFileNames(const std::vector<D88Input>& dumps)
+{
+    for (size_t i = 0; i < dumps.size(); ++i)
+        for (size_t j = i + 1; j < dumps.size(); ++j)
+            if (dumps[i].fileName == dumps[j].fileName)
+                return {i, j};
+    return {};
+}
+
 }  // namespace
 
 ApplyOutcome applyPatches(const std::vector<GivenPatch>& patches, const std::vector<D88Input>& dumps)
 {
     ApplyOutcome outcome;
-    outcome.found = findingsOf(patches, dumps);
+    outcome.found.sameFileName = sameFileNames(dumps);
+    if (outcome.found.sameFileName.empty())
+        outcome.found = findingsOf(patches, dumps);
     const Findings& found = outcome.found;
     if (found.refused()) {
         outcome.status = statusOf(found.setProblem) == repack::Status::failed ? repack::Status::failed

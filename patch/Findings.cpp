@@ -6,15 +6,6 @@ namespace patch {
 
 namespace {
 
-std::vector<size_t> sameFileNames(const std::vector<D88Input>& dumps)
-{
-    for (size_t i = 0; i < dumps.size(); ++i)
-        for (size_t j = i + 1; j < dumps.size(); ++j)
-            if (dumps[i].fileName == dumps[j].fileName)
-                return {i, j};
-    return {};
-}
-
 // The dump that holds each changed file's disk, where exactly one does.
 void findHolders(const std::vector<D88Input>& dumps, Findings& found)
 {
@@ -98,9 +89,6 @@ bool Findings::refused() const
 Findings findingsOf(const std::vector<GivenPatch>& patches, const std::vector<D88Input>& dumps)
 {
     Findings found;
-    found.sameFileName = sameFileNames(dumps);
-    if (!found.sameFileName.empty())
-        return found;
     found.chains = chainsOf(patches);
     if (found.chains.conflict.kind != Conflict::none)
         return found;

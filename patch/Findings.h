@@ -39,7 +39,7 @@ struct PartlyApplied {
 
 struct Findings {
     // Refusals, each kind in the order found.
-    std::vector<size_t> sameFileName;  // two dumps whose copies would take one name
+    std::vector<size_t> sameFileName;  // two dumps whose copies would take one name (apply's; judged first)
     SetProblem setProblem;             // a dump that holds no image or no disk of the title
     std::vector<repack::NoCarrier> noCarrier;              // changed files of disks no dump holds, by letter
     std::vector<repack::SeveralCarriers> severalCarriers;  // and of disks several hold, by letter

@@ -10,6 +10,7 @@
 #include "Make.h"
 #include "Patch.h"
 #include "Show.h"
+#include "ShowDumps.h"
 
 #include <set>
 #include <string>
@@ -62,6 +63,12 @@ std::string textProblemWords(const TextProblem& problem);
 
 // show's standard output.
 std::string showText(const PatchSummary& summary);
+
+// show on dumps (ShowWording.cpp): each patch, its files and its verdict on
+// standard output; a set that is not the title's on standard error.
+std::string showDumpsText(const DumpFindings& findings, const std::vector<GivenPatch>& patches,
+                          const std::vector<D88Input>& dumps);
+std::string showDumpsErrText(const DumpFindings& findings, const std::vector<D88Input>& dumps);
 
 // --- make (MakeWording.cpp)
 

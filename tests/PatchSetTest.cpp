@@ -175,6 +175,58 @@ TEST_F(PatchSetTest, PatchOfOtherFilesGoesBeside)
     EXPECT_EQ(out.at("diskE.d88"), dumpBytes(4));
 }
 
+// show tells what each patch finds on the dump, in the order given, and
+// writes nothing.
+TEST_F(PatchSetTest, ShowTellsWhatEachPatchFindsOnTheDump)
+{
+    ASSERT_EQ(apply({"patch"}, dumps, "v1").status, 0);
+    Files otherC = original;
+    otherC["C05"][9] ^= 0x11;
+    writeFolder("OTHERC", otherC);
+    ASSERT_EQ(Program::repacker().run({dumps[2], "OTHERC", "-o", "otherC.d88"}, dir.path()).status, 0);
+    const Bytes otherC05 = otherC["C05"];
+
+    const std::string heading = "patch (\"Translation\")\n";
+    const auto lines = [](const std::string& b, const std::string& c, const std::string& prog) {
+        return "  B02  " + b + "\n  B03  " + b + "\n  C05  " + c + "\n  PROG " + prog + "\n";
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"clean", {"patch", dumps[0], dumps[1], dumps[2]}, 0,
+         heading + lines("original", "original", "original") + "can be applied\n"},
+        {"patched", {"patch", "v1/diskA.d88", "v1/diskB.d88", "v1/diskC.d88"}, 0,
+         heading + lines("patched", "patched", "patched") + "already applied\n"},
+        {"partly patched", {"patch", dumps[0], "v1/diskB.d88", dumps[2]}, 2,
+         heading + lines("patched", "original", "original") + "cannot be applied: it is partly applied\n"},
+        {"a file that differs, a disk not given", {"patch", dumps[1], "otherC.d88"}, 2,
+         heading + "  B02  original\n  B03  original\n  C05  differs: otherC.d88 holds " + digestWords(otherC05) +
+             ", the patch replaces " + digestWords(original["C05"]) + " with " + digestWords(changed["C05"]) +
+             "\n  PROG disk A not given\ncannot be applied: the dump does not hold what it changes\n"},
+        {"a chain", {"patch", "fix", dumps[0], dumps[1], dumps[2]}, 0,
+         heading + lines("original", "original", "original") + "can be applied\n\nfix (\"Fix\")\n  B02  original\n"
+                   "can be applied\n"},
+        {"a chain out of order", {"fix", "patch", dumps[0], dumps[1], dumps[2]}, 2,
+         "fix (\"Fix\")\n  B02  original\ncannot be applied: the patches of B02 are not given in the order they "
+         "are made one on the other\n\n" + heading + lines("original", "original", "original") +
+             "cannot be applied: the patches of B02 are not given in the order they are made one on the other\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"show"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult result = patch(args);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, console(c.out));
+    }
+    EXPECT_EQ(names(), (std::set<std::string>{"set.d88", "FILES", "dumps", "patch", "translated", "FIXED", "fix",
+                                              "v1", "OTHERC", "otherC.d88"}));
+}
+
 }  // namespace
 
 }  // namespace patch_testing

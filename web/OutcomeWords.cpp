@@ -83,25 +83,24 @@ nlohmann::json applyWords(const ChosenFiles& chosen, const nlohmann::json& facts
     if (facts.value("damaged", false))
         return {{"closing", label + " is refused as damaged, as d88patch refuses it: there is nothing to download."}};
 
-    const char* zipName = "patched.zip";
+    // One chosen file comes back as NAME-patched.d88; several as the folder
+    // d88patch apply writes, every file under its own name with the
+    // playlist, in one ZIP.
+    const char* zipName = "patched-set.zip";
     std::vector<std::string> chosenNames;
     for (const ChosenFile& file : chosen.all())
         chosenNames.push_back(file.name);
-    const std::vector<std::string> patchedNames = downloadNames(chosenNames, "-patched.d88");
-    std::map<std::string, std::string> patchedName;
-    for (size_t i = 0; i < chosenNames.size(); ++i)
-        patchedName[chosenNames[i]] = patchedNames[i];
-
     std::vector<std::string> names;
     std::string wrote;
     for (const nlohmann::json& patched : facts.at("patched")) {
-        names.push_back(patchedName[patched.get<std::string>()]);
+        names.push_back(chosenNames.size() == 1 ? downloadNames(chosenNames, "-patched.d88")[0]
+                                                : patched.get<std::string>());
         wrote += "wrote " + names.back() + "\n";
     }
     const std::string closing =
         facts.at("status").get<int>() != 0 ? "The patch is refused: there is nothing to download."
         : names.empty()                    ? "There is nothing to download: the chosen D88 files are patched already."
-                                           : downloadWords(names, zipName, "Download patched D88 gives ");
+                                           : downloadWords(names, zipName, "Download patched set gives ");
     return {{"names", names}, {"wrote", wrote}, {"closing", closing}, {"zipName", zipName},
             {"showHeading", label + ", as d88patch show prints it:"},
             {"applyHeading", "What d88patch apply says of the chosen D88 files:"}};

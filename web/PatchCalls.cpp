@@ -22,12 +22,20 @@ namespace {
 
 using repack::Bytes;
 
-// The patch being read: its entries by path, and the patch once checked.
+// The patch being read: its entries by path; and the patches checked sound
+// so far, in the order handed in, which apply applies in that order.
 std::map<std::string, Bytes> patchEntries;
-patch::Patch checked;
-bool checkedSound = false;
+std::vector<patch::GivenPatch> checked;
+bool damagedGiven = false;  // a patch handed in was damaged
 
-// The patched copies of the chosen files that the last apply gives.
+// Whether there are patches to apply, each of them sound.
+bool checkedSound()
+{
+    return !damagedGiven && !checked.empty();
+}
+
+// What the last apply writes into its folder: every chosen file, patched or
+// copied, and with several the playlist.
 std::vector<patch::PatchedD88> patched;
 
 // The patch file the last make writes, as d88patch make writes it.
@@ -85,8 +93,8 @@ extern "C" {
 void d88_patch_forget()
 {
     std::map<std::string, Bytes>().swap(patchEntries);
-    checked = patch::Patch();
-    checkedSound = false;
+    std::vector<patch::GivenPatch>().swap(checked);
+    damagedGiven = false;
     std::vector<patch::PatchedD88>().swap(patched);
     Bytes().swap(made);
 }
@@ -100,15 +108,26 @@ void d88_patch_entry(const char* path, const uint8_t* bytes, size_t size)
 
 namespace {
 
+// The patch's name as the page calls it, for the words of several.
+std::string patchName;
+
 int keepChecked(const patch::PatchCheck& check)
 {
     print("", patch::checkText(check));
-    checked = check.patch;
-    checkedSound = check.status == repack::Status::written;
+    if (check.status == repack::Status::written)
+        checked.push_back({patchName, check.patch});
+    else
+        damagedGiven = true;
     return cli::exitOf(check.status);
 }
 
 }  // namespace
+
+// The name messages give the next patch handed in, when several are.
+void d88_patch_name(const char* name)
+{
+    patchName = name;
+}
 
 // The patch's entries read as d88patch reads a version-1 patch folder and
 // checked: 0 when it is sound, 2 when it is damaged (said on standard
@@ -134,28 +153,31 @@ int d88_patch_file(const uint8_t* bytes, size_t size)
     return keepChecked(check);
 }
 
-// d88patch show on the checked patch, on standard output; -1 when there is
-// no sound patch.
+// d88patch show on each checked patch in turn, on standard output, a blank
+// line between them; -1 when there is no sound patch.
 int d88_patch_show()
 {
-    if (!checkedSound)
+    if (!checkedSound())
         return -1;
-    print(patch::showText(patch::showPatch(checked)), "");
+    std::string text;
+    for (const patch::GivenPatch& given : checked)
+        text += (text.empty() ? "" : "\n") + patch::showText(patch::showPatch(given.patch));
+    print(text, "");
     return 0;
 }
 
-// d88patch apply with the checked patch and the chosen D88 files as the
-// dump; returns its exit status (-1 when there is no sound patch). On 0 the
-// patched copies wait at d88_patched_... (none when already applied); the
-// "wrote" lines are the page's to print.
+// d88patch apply with the checked patches, in the order handed in, and the
+// chosen D88 files as the dump; returns its exit status (-1 when there is no
+// sound patch). On 0 the outputs wait at d88_patched_... (none when already
+// applied); the "wrote" lines are the page's to print.
 int d88_patch_apply()
 {
     std::vector<patch::PatchedD88>().swap(patched);
-    if (!checkedSound)
+    if (!checkedSound())
         return -1;
     const std::vector<patch::D88Input> dumps = chosenInputs();
-    patch::ApplyOutcome outcome = patch::applyPatch(checked, dumps);
-    print(patch::applyOutText(outcome, dumps), patch::applyErrText(outcome, dumps));
+    patch::ApplyOutcome outcome = patch::applyPatches(checked, dumps);
+    print(patch::applyOutText(outcome, dumps), patch::applyErrText(outcome, checked, dumps));
     if (outcome.status == repack::Status::written)
         patched = std::move(outcome.outputs);
     return cli::exitOf(outcome.status);
@@ -166,7 +188,8 @@ int d88_patched_count()
     return static_cast<int>(patched.size());
 }
 
-// The chosen file's name of patched copy number index; nullptr outside them.
+// The file name of output number index (a chosen file's, or the
+// playlist's); nullptr outside them.
 const char* d88_patched_name(int index)
 {
     const patch::PatchedD88* found = itemAt(patched, index);

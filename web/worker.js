@@ -18,7 +18,7 @@ onmessage = async (event) => {
     else if (type === 'zip') answer = { bytes: W.zip(M) };
     else if (type === 'file') answer = { bytes: W.oneFile(M, event.data.file, event.data.image, event.data.name) };
     else if (type === 'repack') answer = W.repack(M, event.data.files, event.data.grow);
-    else if (type === 'apply patch') answer = W.applyPatch(M, event.data.bytes, event.data.files, event.data.label);
+    else if (type === 'apply patch') answer = W.applyPatch(M, event.data.patches, event.data.label);
     else if (type === 'make patch') answer = W.makePatch(M, event.data.files, event.data.texts, event.data.grow);
     else throw new Error(`no such request: ${type}`);
     postMessage({ id, ...answer });

@@ -377,7 +377,7 @@ await check('the sample set: report, ZIP and one file as d88extract writes them'
   const accessible = await page.accessibility.snapshot();
   const all = JSON.stringify(accessible);
   for (const name of ['Download all', 'Edited files', 'Download repacked D88', 'Use free space after the last file',
-                      'Patch', 'Download patched D88', 'Patch title', 'Release', 'Authors, one a line',
+                      'Patch', 'Download patched set', 'Patch title', 'Release', 'Authors, one a line',
                       'Notes: what the patch does, credits, how to play', 'Download patch'])
     assert.ok(all.includes(`"name":"${name}"`), name);
 });
@@ -695,12 +695,21 @@ function v1Patch(work, changes, title = '') {
   for (const name of names) fs.writeFileSync(path.join(work, 'patch', 'FILES', name), changes[name]);
 }
 
-// Gives the page a patch through its file input and waits for what it says.
-async function applyPatchFile(file) {
+// Gives the page patches through its file input, in that order, and waits
+// for what it says.
+async function applyPatchFile(...files) {
   // Emptied first, so that what an earlier patch said is not taken for the answer.
   await page.$eval('#apply-output', (output) => output.replaceChildren());
-  await (await page.$('#patch')).uploadFile(file);
+  await (await page.$('#patch')).uploadFile(...files);
   await waitForApply();
+}
+// The downloaded set is the folder d88patch apply writes, byte for byte.
+function assertSameAsFolder(zipBytes, folder) {
+  const entries = unzipSync(new Uint8Array(zipBytes));
+  assert.deepEqual(Object.keys(entries).sort(), fs.readdirSync(folder).sort());
+  for (const [name, bytes] of Object.entries(entries)) {
+    assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(folder, name))), `${name}: as d88patch apply writes it`);
+  }
 }
 async function waitForApply() {
   await page.waitForFunction(() => {
@@ -729,20 +738,15 @@ await check("a patch file made by d88patch: the page shows its texts, says what 
   await applyPatchFile(path.join(work, 'two.d88patch'));
   const [showFile, applyFile] = await applyConsoles();
   assert.deepEqual(showFile, { out: shownFile.out, err: '' });
-  assert.deepEqual(applyFile, { out: appliedFile.out.replace(/^wrote patched-file\/(disk\d)\.d88$/gm, 'wrote $1-patched.d88'),
-                                err: appliedFile.err });
+  assert.deepEqual(applyFile, { out: appliedFile.out.replace(/^wrote patched-file\//gm, 'wrote '), err: appliedFile.err });
   assert.match(await text('#apply-output'), /^two\.d88patch, as d88patch show prints it:title: Two disks\nrelease: 1\.1/);
   await shot('15-patch-file-applied', '#patching');
-  const fromFile = unzipSync(new Uint8Array((await downloadBy('#download-patched')).bytes));
-  for (const name of ['disk2', 'disk4']) {
-    assert.ok(Buffer.from(fromFile[`${name}-patched.d88`]).equals(fs.readFileSync(path.join(work, 'patched-file', `${name}.d88`))),
-              `${name}: same bytes as d88patch apply writes from the patch file`);
-  }
+  assertSameAsFolder((await downloadBy('#download-patched')).bytes, path.join(work, 'patched-file'));
 
   v1Patch(work, { B02: b02, D05: d05 }, 'Two disks');
   const applied = nativePatch(work, 'apply', 'patch', ...diskNames, '-o', 'patched');
   assert.equal(applied.status, 0, applied.err);
-  assert.deepEqual(fs.readdirSync(path.join(work, 'patched')).sort(), ['disk2.d88', 'disk4.d88']);
+  assert.deepEqual(fs.readdirSync(path.join(work, 'patched')).sort(), [...diskNames, 'Two disks.m3u'].sort());
   const shown = nativePatch(work, 'show', 'patch');
   // As a player gets it from an archive made on macOS: __MACOSX/, a dot
   // file and a file beside patch.json, all left out.
@@ -755,19 +759,13 @@ await check("a patch file made by d88patch: the page shows its texts, says what 
   await applyPatchFile(zip);
   const [show, apply] = await applyConsoles();
   assert.deepEqual(show, { out: shown.out, err: '' });
-  assert.deepEqual(apply, { out: applied.out.replace(/^wrote patched\/(disk\d)\.d88$/gm, 'wrote $1-patched.d88'),
-                            err: applied.err });
-  assert.match(apply.out, /^disk1\.d88: the patch changes none of its disks; not written$/m);
-  assert.match(await text('#apply-output'), /Download patched D88 gives patched\.zip, holding disk2-patched\.d88 and disk4-patched\.d88\.$/);
+  assert.deepEqual(apply, { out: applied.out.replace(/^wrote patched\//gm, 'wrote '), err: applied.err });
+  assert.match(apply.out, /^disk1\.d88: copied unchanged$/m);
+  assert.match(await text('#apply-output'), /Download patched set gives patched-set\.zip, holding disk1\.d88.* and Two disks\.m3u\.$/);
   await shot('15-patch-applied', '#patching');
   const download = await downloadBy('#download-patched');
-  assert.equal(download.name, 'patched.zip');
-  const entries = unzipSync(new Uint8Array(download.bytes));
-  assert.deepEqual(Object.keys(entries).sort(), ['disk2-patched.d88', 'disk4-patched.d88']);
-  for (const name of ['disk2', 'disk4']) {
-    assert.ok(Buffer.from(entries[`${name}-patched.d88`]).equals(fs.readFileSync(path.join(work, 'patched', `${name}.d88`))),
-              `${name}: same bytes as d88patch apply writes`);
-  }
+  assert.equal(download.name, 'patched-set.zip');
+  assertSameAsFolder(download.bytes, path.join(work, 'patched'));
 });
 
 await check('a dropped patch ZIP that changes one D88 file gives it; on the patched set it is already applied',
@@ -789,11 +787,11 @@ await check('a dropped patch ZIP that changes one D88 file gives it; on the patc
   }, Buffer.from(zip).toString('base64'));
   await waitForApply();
   const apply = (await applyConsoles())[1];
-  assert.equal(apply.out, applied.out.replace('wrote patched/disk2.d88', 'wrote disk2-patched.d88'));
-  assert.match(await text('#apply-output'), /Download patched D88 gives disk2-patched\.d88\.$/);
+  assert.equal(apply.out, applied.out.replace(/^wrote patched\//gm, 'wrote '));
+  assert.match(await text('#apply-output'), /Download patched set gives patched-set\.zip, holding disk1\.d88.* and set\.m3u\.$/);
   const download = await downloadBy('#download-patched');
-  assert.equal(download.name, 'disk2-patched.d88');
-  assert.ok(download.bytes.equals(fs.readFileSync(path.join(work, 'patched', 'disk2.d88'))));
+  assert.equal(download.name, 'patched-set.zip');
+  assertSameAsFolder(download.bytes, path.join(work, 'patched'));
 
   // A dropped folder's files, with their paths, as the drop handler hands
   // them on (a synthetic drop holds no folders): the same patch, and a dot
@@ -808,7 +806,7 @@ await check('a dropped patch ZIP that changes one D88 file gives it; on the patc
   await waitForApply();
   assert.equal((await applyConsoles())[1].out, apply.out);
   assert.match(await text('#apply-output'), /^the folder patch, as d88patch show prints it:/);
-  assert.ok((await downloadBy('#download-patched')).bytes.equals(download.bytes));
+  assertSameAsFolder((await downloadBy('#download-patched')).bytes, path.join(work, 'patched'));
 
   // The patched disk under its own name, with the others: nothing to do.
   const again = path.join(work, 'again');
@@ -825,6 +823,28 @@ await check('a dropped patch ZIP that changes one D88 file gives it; on the patc
   assert.equal((await applyConsoles())[1].out, already.out);
   assert.match(await text('#apply-output'), /There is nothing to download: the chosen D88 files are patched already\.$/);
   assert.equal(await page.$eval('#download-patched', (button) => button.disabled), true);
+});
+
+await check('a translation and a fix made on its output, chosen together, give the set d88patch apply writes of both',
+            async () => {
+  const b02 = Buffer.from(setFiles.B02).fill(0x41, 0, 32);
+  const work = patchFolder('patch-chain', { B02: b02 });
+  assert.equal(nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'english.d88patch', '--title', 'English').status, 0);
+  const v1 = nativePatch(work, 'apply', 'english.d88patch', ...diskNames, '-o', 'v1');
+  assert.equal(v1.status, 0, v1.err);
+  fs.writeFileSync(path.join(work, 'FILES', 'B02'), Buffer.from(b02).fill(0x42, 40, 48));
+  const fix = nativePatch(work, 'make', ...diskNames.map((name) => `v1/${name}`), 'FILES', '-o', 'fix.d88patch');
+  assert.equal(fix.status, 0, fix.err);
+  const applied = nativePatch(work, 'apply', 'english.d88patch', 'fix.d88patch', ...diskNames, '-o', 'patched');
+  assert.equal(applied.status, 0, applied.err);
+
+  await choose(...perDisk);
+  await applyPatchFile(path.join(work, 'english.d88patch'), path.join(work, 'fix.d88patch'));
+  const apply = (await applyConsoles())[1];
+  assert.deepEqual(apply, { out: applied.out.replace(/^wrote patched\//gm, 'wrote '), err: applied.err });
+  const download = await downloadBy('#download-patched');
+  assert.equal(download.name, 'patched-set.zip');
+  assertSameAsFolder(download.bytes, path.join(work, 'patched'));
 });
 
 await check('a refused or damaged patch, and a file that is no patch, download nothing', async () => {
@@ -910,7 +930,10 @@ await check('a patch made on the page is what d88patch make writes, and d88patch
 
   const applied = nativePatch(work, 'apply', 'from-page.d88patch', ...diskNames, '-o', 'patched');
   assert.equal(applied.status, 0, applied.err);
-  assert.deepEqual(fs.readdirSync(path.join(work, 'patched')).sort(), ['disk2.d88', 'disk3.d88']);
+  // The whole set, with the playlist named after the patch's title.
+  const written = fs.readdirSync(path.join(work, 'patched')).sort();
+  assert.deepEqual(written.filter((name) => !name.endsWith('.m3u')), [...diskNames].sort());
+  assert.equal(written.filter((name) => name.endsWith('.m3u')).length, 1);
   const edited = { ...setFiles, ...changes };
   for (const [index, letter] of [[1, 'B'], [2, 'C']]) {
     assertSameFiles(nativeExtract(path.join(work, 'patched', diskNames[index])), ofLetter(edited, letter),
@@ -986,7 +1009,7 @@ await check('a worker that fails: the download says so, and the chosen files are
   await applyPatchFile(path.join(scratch, 'two-disks.zip'));
   assert.equal(await text('#apply-output'), 'Applying two-disks.zip failed: no such request: broken apply patch');
   await applyPatchFile(path.join(scratch, 'two-disks.zip'));
-  assert.equal((await downloadBy('#download-patched')).name, 'patched.zip');
+  assert.equal((await downloadBy('#download-patched')).name, 'patched-set.zip');
   await failNext('make patch');
   await page.click('#download-patch');
   await page.waitForFunction(() => /failed/.test(document.getElementById('make-output').textContent), { timeout: 30000 });

@@ -13,8 +13,8 @@
     generation: 0,
     chosen: null,           // {files: [File], report}: the module's report (web/PageReport.h)
     edited: [],             // [{name, file}]
-    patchGiven: null,       // {label, file: File} or {label, files: [{path, file}]}
-    patchedDownload: null,  // {name, bytes} of the patch applied to the chosen files
+    patchGiven: null,       // {label, file: File}, {label, files: [{path, file}]} or {label, parts: [either]}
+    patchedDownload: null,  // {name, bytes} of the patches applied to the chosen files
   };
 
   P.element = (tag, properties = {}, children = []) => {

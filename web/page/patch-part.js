@@ -8,9 +8,9 @@
   const S = P.state;
   const { $ } = P;
 
-  // The patch given (its file, or the files of a dropped folder) applied to
-  // the chosen D88 files: what d88patch says, and the patched copies ready
-  // for Download patched D88.
+  // The patches given (each its file, or the files of a dropped folder), in
+  // the order given, applied to the chosen D88 files: what d88patch says, and
+  // the set it writes ready for Download patched set.
   async function applyGivenPatch() {
     if (!S.chosen || !S.patchGiven) return;
     const mine = S.generation;
@@ -19,29 +19,33 @@
     S.patchedDownload = null;
     $('download-patched').disabled = true;
     say(`Applying ${given.label} ...`);
-    let message;
-    try {
-      if (given.file) {
-        const bytes = new Uint8Array(await given.file.arrayBuffer());
-        message = { bytes, transfer: [bytes.buffer] };
-      } else {
-        const read = await P.readAll(given.files.map((f) => f.file));
-        const files = read.map((r, i) => ({ path: given.files[i].path, bytes: r.bytes }));
-        message = { files, transfer: files.map((f) => f.bytes.buffer) };
+    const patches = [];
+    const transfer = [];
+    for (const part of given.parts || [given]) {
+      try {
+        if (part.file) {
+          const bytes = new Uint8Array(await part.file.arrayBuffer());
+          patches.push({ label: part.label, bytes });
+          transfer.push(bytes.buffer);
+        } else {
+          const read = await P.readAll(part.files.map((f) => f.file));
+          const files = read.map((r, i) => ({ path: part.files[i].path, bytes: r.bytes }));
+          patches.push({ label: part.label, files });
+          transfer.push(...files.map((f) => f.bytes.buffer));
+        }
+      } catch (error) {
+        say(`${part.label} cannot be read: ${error.message}`);
+        return;
       }
-    } catch (error) {
-      say(`${given.label} cannot be read: ${error.message}`);
-      return;
     }
-    const answer = await P.ask({ type: 'apply patch', bytes: message.bytes, files: message.files, label: given.label },
-                               message.transfer);
+    const answer = await P.ask({ type: 'apply patch', patches, label: given.label }, transfer);
     if (mine !== S.generation || given !== S.patchGiven) return;
     if (answer.error) {
       say(`Applying ${given.label} failed: ${answer.error}`);
       return;
     }
     if (answer.notZip) {
-      say(`${given.label} cannot be unzipped (${answer.notZip}): choose the patch file (.d88patch), or a ` +
+      say(`${answer.label} cannot be unzipped (${answer.notZip}): choose the patch file (.d88patch), or a ` +
           'version-1 patch.zip, or drop either or the unzipped folder here.');
       return;
     }
@@ -95,10 +99,14 @@
     if (answer.download) P.download(answer.download.bytes, answer.download.name, 'application/octet-stream');
   }
 
+  // Several patch files apply in the order chosen: a translation, then its
+  // update or a fix, or optional parts.
+  const givenFiles = (files) => (files.length === 1 ? { label: files[0].name, file: files[0] }
+    : { label: files.map((f) => f.name).join(', '), parts: files.map((file) => ({ label: file.name, file })) });
   $('patch').addEventListener('change', () => {
-    const file = $('patch').files[0];
+    const files = [...$('patch').files];
     $('patch').value = '';
-    if (file) P.givePatch({ label: file.name, file });
+    if (files.length > 0) P.givePatch(givenFiles(files));
   });
   $('download-patched').addEventListener('click', () => {
     if (S.patchedDownload) P.download(S.patchedDownload.bytes, S.patchedDownload.name);
@@ -107,9 +115,9 @@
   // A dropped patch file or ZIP, or a dropped patch folder (or what it holds).
   P.dropZone($('patching'), async (transfer) => {
     const entries = P.droppedEntries(transfer);
-    if (entries.length === 0 || (entries.length === 1 && entries[0].isFile)) {
-      const file = transfer.files[0];
-      if (file) P.givePatch({ label: file.name, file });
+    if (entries.length === 0 || entries.every((entry) => entry.isFile)) {
+      const files = [...transfer.files];
+      if (files.length > 0) P.givePatch(givenFiles(files));
       return;
     }
     const files = [];

@@ -1,4 +1,4 @@
-// A translation patch applied to the chosen files, or made from them and
+// Translation patches applied to the chosen files, or made from them and
 // the edited files, as d88patch apply and make do.
 'use strict';
 {
@@ -28,14 +28,19 @@
     return W.captured(() => M.ccall('d88_patch_check', 'number', [], []));
   }
 
-  // The patch checked and applied to the chosen files; label is what the
-  // page calls it, for the module's words.
-  W.applyPatch = (M, bytes, files, label) => {
+  // The patches ([{bytes, files, label}], in the order they apply) checked
+  // and applied to the chosen files; label is what the page calls them, for
+  // the module's words, and each its own, for the module's words of several.
+  W.applyPatch = (M, patches, label) => {
     try {
-      const check = checkPatch(M, bytes, files);
-      if (check.notZip) return { notZip: check.notZip };
-      if (check.result !== 0) {
-        return { damaged: W.utf8(check.out, 'err'), words: W.words(M, 'd88_page_apply_words', { label, damaged: true }) };
+      for (const given of patches) {
+        M.ccall('d88_patch_name', null, ['string'], [given.label]);
+        const check = checkPatch(M, given.bytes, given.files);
+        if (check.notZip) return { notZip: check.notZip, label: given.label };
+        if (check.result !== 0) {
+          return { damaged: W.utf8(check.out, 'err'),
+                   words: W.words(M, 'd88_page_apply_words', { label: given.label, damaged: true }) };
+        }
       }
       const show = W.captured(() => M.ccall('d88_patch_show', 'number', [], []));
       const run = W.captured(() => M.ccall('d88_patch_apply', 'number', [], []));

@@ -3,6 +3,7 @@
 // chain; patches that change one file differently are refused; a patch of
 // other files goes beside. Every D88 file given comes out, with a playlist.
 #include "PatchFixture.h"
+#include "Playlist.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,25 @@ std::string crlfLines(const std::vector<std::string>& names)
 Bytes bytesOf(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
+}
+
+// The playlist takes the first patch's title as a file name takes it.
+TEST(PlaylistNameTest, IsTheTitleInAFormEverySystemTakes)
+{
+    const struct {
+        std::string title, name;
+    } cases[] = {
+        {"Sample translation", "Sample translation.m3u"},
+        {"\xe7\xbf\xbb\xe8\xa8\xb3 v1/2: \"best\"?", "\xe7\xbf\xbb\xe8\xa8\xb3 v1_2_ _best__.m3u"},
+        {" ..dots and spaces.. ", "dots and spaces.m3u"},
+        {"", "set.m3u"},
+        {"...", "set.m3u"},
+        {"con", "set.m3u"},
+        {"Tab\there", "Tab_here.m3u"},
+        {std::string(98, 'a') + "\xe7\xbf\xbb", std::string(98, 'a') + ".m3u"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(patch::playlistName(c.title), c.name) << c.title;
 }
 
 class PatchSetTest : public PatchFixture {

@@ -1,6 +1,7 @@
 #include "OutcomeWords.h"
 
 #include "HandedFiles.h"
+#include "NameOfTitle.h"
 #include "PageWords.h"
 
 #include <map>
@@ -108,7 +109,7 @@ nlohmann::json applyWords(const ChosenFiles& chosen, const nlohmann::json& facts
 
 nlohmann::json makeWords(const nlohmann::json& facts)
 {
-    const std::string name = fileNameOf(facts.at("title").get<std::string>(), "patch") + ".d88patch";
+    const std::string name = patch::fileNameOf(facts.at("title").get<std::string>(), "patch") + ".d88patch";
     const bool made = facts.at("made").get<bool>();
     return {{"name", name}, {"wrote", made ? "wrote " + name + "\n" : ""},
             {"closing", made ? "" : "No patch is made: there is nothing to download."}};

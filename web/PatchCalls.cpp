@@ -88,7 +88,7 @@ const Item* itemAt(const std::vector<Item>& items, int index)
 
 extern "C" {
 
-// Forgets the patch's entries, the checked patch, the patched copies and
+// Forgets the patch's entries, the checked patches, the outputs and
 // the patch made.
 void d88_patch_forget()
 {

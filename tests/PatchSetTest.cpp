@@ -148,8 +148,8 @@ TEST_F(PatchSetTest, PatchesThatDoNotChainAreRefusedNamingBoth)
 {
     Files other = original;
     other["B02"][7] ^= 0x01;
-    writeFolder("OTHER", other);
-    ASSERT_EQ(patch({"make", "set.d88", "OTHER", "-o", "other"}).status, 0);
+    writeFolder("OTHER-FILES", other);
+    ASSERT_EQ(patch({"make", "set.d88", "OTHER-FILES", "-o", "other"}).status, 0);
     const struct {
         std::vector<std::string> patches;
         std::string err;

@@ -1,6 +1,7 @@
 #include "Apply.h"
 
 #include "Deltas.h"
+#include "Playlist.h"
 
 #include <algorithm>
 #include <map>
@@ -10,86 +11,87 @@ namespace patch {
 
 namespace {
 
-using Names = std::vector<std::string>;
-
-// Where each file of the patch stands in the dump: the dump that holds its
-// disk, and whether that holds the original or the patched bytes.
-std::map<std::string, size_t> standingOf(const Patch& patch, const std::vector<D88Input>& dumps, const TitleSet& set,
-                                         ApplyOutcome& outcome)
+// Whether a file a patch leaves as it is holds what the patch was made
+// on: where other patches change it, any bytes of its chain (the patch was
+// made on that version of it, and the chain's own checks hold for it);
+// elsewhere the dump's own.
+bool sameAsMadeOn(const UnchangedFile& file, const Findings& found)
 {
-    std::map<std::string, size_t> holder;
-    std::map<char, Names> byLetter;
-    for (const ChangedFile& file : patch.files)
-        byLetter[letterOf(file.name)].push_back(file.name);
-    for (const auto& [letter, names] : byLetter) {
-        const std::vector<const HeldDisk*> carriers = set.holders(letter);
-        if (carriers.empty())
-            outcome.noCarrier.push_back({names, repack::diskOfName(names.front()), set.imagesBeyondRead});
-        else if (carriers.size() > 1)
-            outcome.severalCarriers.push_back(severalCarriers(names, carriers, dumps));
-        else
-            for (const std::string& name : names)
-                holder[name] = carriers.front()->input;
-    }
-    for (const ChangedFile& file : patch.files) {
-        const auto found = holder.find(file.name);
-        if (found == holder.end())
-            continue;
-        const Digest now = digestOf(bytesIn(set.folders[found->second], file.name));
-        if (now == file.patched)
-            outcome.patched.push_back(file.name);
-        else if (now == file.original)
-            outcome.toPatch.push_back(file.name);
-        else
-            outcome.different.push_back({found->second, file.name, now, file.original, file.patched});
-    }
-    return holder;
+    const auto chain = found.chains.files.find(file.name);
+    if (chain != found.chains.files.end())
+        return chain->second.nodeOf(file.digest) >= 0;
+    for (const HeldDisk* disk : found.set.holders(letterOf(file.name)))
+        if (digestOf(bytesIn(found.set.folders[disk->input], file.name)) != file.digest)
+            return false;
+    return true;
 }
 
-bool refusedBeforeRepacking(const ApplyOutcome& outcome)
-{
-    return !outcome.noCarrier.empty() || !outcome.severalCarriers.empty() || !outcome.different.empty() ||
-           partlyApplied(outcome);
-}
-
-// The files the patch leaves as they are, compared where the dump holds
+// The files each patch leaves as they are, compared where the dump holds
 // their disks: the disks not given, and the files that differ or that the
-// dump does not list.
-void checkUnchanged(const Patch& patch, const TitleSet& set, ApplyOutcome& outcome)
+// dump does not list, for all the patches together.
+void checkUnchanged(const std::vector<GivenPatch>& patches, ApplyOutcome& outcome)
 {
-    for (const UnchangedFile& file : patch.unchanged) {
-        const std::vector<const HeldDisk*> carriers = set.holders(letterOf(file.name));
-        if (carriers.empty())
-            outcome.notChecked.insert(letterOf(file.name));
-        bool listed = true;
-        bool same = true;
-        for (const HeldDisk* disk : carriers) {
-            listed = listed && set.lists(disk->input, file.name);
-            same = same && digestOf(bytesIn(set.folders[disk->input], file.name)) == file.digest;
+    const Findings& found = outcome.found;
+    std::set<std::string> differ, unlisted;
+    for (const GivenPatch& given : patches)
+        for (const UnchangedFile& file : given.patch.unchanged) {
+            const std::vector<const HeldDisk*> carriers = found.set.holders(letterOf(file.name));
+            if (carriers.empty()) {
+                outcome.notChecked.insert(letterOf(file.name));
+                continue;
+            }
+            const bool listed = std::all_of(carriers.begin(), carriers.end(), [&](const HeldDisk* disk) {
+                return found.set.lists(disk->input, file.name);
+            });
+            if (!listed)
+                unlisted.insert(file.name);
+            else if (!sameAsMadeOn(file, found))
+                differ.insert(file.name);
         }
-        if (!listed)
-            outcome.unlisted.push_back(file.name);
-        else if (!same)
-            outcome.differ.push_back(file.name);
-    }
+    for (const std::string& name : unlisted)
+        differ.erase(name);
+    outcome.differ.assign(differ.begin(), differ.end());
+    outcome.unlisted.assign(unlisted.begin(), unlisted.end());
 }
 
-// The patched bytes of each file the dump holds as the original, by name;
-// the first damage stops it.
-repack::HandedFiles rebuilt(const Patch& patch, const TitleSet& set, const std::map<std::string, size_t>& holder,
-                            ApplyOutcome& outcome)
+// The final bytes of each file with links still to apply, by name, each
+// link decoded from the bytes before it; the first damage stops it.
+repack::HandedFiles rebuilt(const std::vector<GivenPatch>& patches, ApplyOutcome& outcome)
 {
     repack::HandedFiles files;
-    for (const ChangedFile& file : patch.files) {
-        if (std::find(outcome.toPatch.begin(), outcome.toPatch.end(), file.name) == outcome.toPatch.end())
-            continue;
-        outcome.damage = rebuild(file, bytesIn(set.folders[holder.at(file.name)], file.name), files[file.name]);
-        if (outcome.damage.kind != PatchDamage::none) {
-            outcome.damage.version = patch.version;
-            break;
+    for (const std::string& name : outcome.found.toPatch) {
+        const FileChain& chain = outcome.found.chains.files.at(name);
+        const size_t input = outcome.found.holder.at(name);
+        Bytes bytes = bytesIn(outcome.found.set.folders[input], name);
+        for (size_t link = static_cast<size_t>(outcome.found.node.at(name)) + 1; link < chain.nodes.size(); ++link) {
+            Bytes next;
+            outcome.damage = rebuild(*chain.changes[link - 1], bytes, next);
+            if (outcome.damage.kind != PatchDamage::none) {
+                outcome.damagedPatch = chain.makers[link - 1].front();
+                outcome.damage.version = patches[outcome.damagedPatch].patch.version;
+                return files;
+            }
+            bytes = std::move(next);
         }
+        files[name] = std::move(bytes);
     }
     return files;
+}
+
+// --grow holds for a D88 file where a patch that changes one of its files
+// was made with it.
+bool growsIn(size_t input, const std::vector<GivenPatch>& patches, const Findings& found)
+{
+    for (const std::string& name : found.toPatch) {
+        if (found.holder.at(name) != input)
+            continue;
+        const FileChain& chain = found.chains.files.at(name);
+        for (size_t link = static_cast<size_t>(found.node.at(name)); link < chain.makers.size(); ++link)
+            for (const size_t p : chain.makers[link])
+                if (patches[p].patch.grow)
+                    return true;
+    }
+    return false;
 }
 
 std::vector<size_t> sameFileNames(const std::vector<D88Input>& dumps)
@@ -103,51 +105,39 @@ std::vector<size_t> sameFileNames(const std::vector<D88Input>& dumps)
 
 }  // namespace
 
-bool partlyApplied(const ApplyOutcome& outcome)
-{
-    return outcome.noCarrier.empty() && outcome.severalCarriers.empty() && outcome.different.empty() &&
-           !outcome.patched.empty() && !outcome.toPatch.empty();
-}
-
-ApplyOutcome applyPatch(const Patch& patch, const std::vector<D88Input>& dumps)
+ApplyOutcome applyPatches(const std::vector<GivenPatch>& patches, const std::vector<D88Input>& dumps)
 {
     ApplyOutcome outcome;
-    outcome.sameFileName = sameFileNames(dumps);
-    if (!outcome.sameFileName.empty()) {
-        outcome.status = repack::Status::refused;
+    outcome.found.sameFileName = sameFileNames(dumps);
+    if (outcome.found.sameFileName.empty())
+        outcome.found = findingsOf(patches, dumps);
+    const Findings& found = outcome.found;
+    if (found.refused()) {
+        outcome.status = statusOf(found.setProblem) == repack::Status::failed ? repack::Status::failed
+                                                                               : repack::Status::refused;
         return outcome;
     }
-    TitleSet set;
-    outcome.setProblem = readSet(dumps, set);
-    if (outcome.setProblem.contents != repack::Contents::titleDisks) {
-        outcome.status = statusOf(outcome.setProblem);
-        return outcome;
-    }
-    const std::map<std::string, size_t> holder = standingOf(patch, dumps, set, outcome);
-    if (refusedBeforeRepacking(outcome)) {
-        outcome.status = repack::Status::refused;
-        return outcome;
-    }
-    const repack::HandedFiles files = rebuilt(patch, set, holder, outcome);
+    const repack::HandedFiles files = rebuilt(patches, outcome);
     if (outcome.damage.kind != PatchDamage::none) {
         outcome.status = repack::Status::refused;
         return outcome;
     }
-    checkUnchanged(patch, set, outcome);
-    if (outcome.toPatch.empty())
+    checkUnchanged(patches, outcome);
+    if (found.toPatch.empty())
         return outcome;
 
     bool refused = false;
     for (size_t i = 0; i < dumps.size(); ++i) {
         repack::HandedFiles handed;
         for (const auto& [name, bytes] : files)
-            if (holder.at(name) == i)
+            if (found.holder.at(name) == i)
                 handed[name] = bytes;
         if (handed.empty()) {
             outcome.dumps.push_back({i, false, {}});
+            outcome.outputs.push_back({dumps[i].fileName, dumps[i].bytes});
             continue;
         }
-        outcome.dumps.push_back({i, true, repackInput(dumps[i], handed, patch.grow)});
+        outcome.dumps.push_back({i, true, repackInput(dumps[i], handed, growsIn(i, patches, found))});
         D88Repack& result = outcome.dumps.back().repack;
         if (result.outcome.status == repack::Status::internalError)
             outcome.status = repack::Status::internalError;
@@ -159,7 +149,10 @@ ApplyOutcome applyPatch(const Patch& patch, const std::vector<D88Input>& dumps)
         if (outcome.status != repack::Status::internalError)
             outcome.status = repack::Status::refused;
         outcome.outputs.clear();
+        return outcome;
     }
+    if (dumps.size() > 1)
+        outcome.outputs.push_back({playlistName(patches.front().patch.title), playlistOf(found.set, dumps)});
     return outcome;
 }
 

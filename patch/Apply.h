@@ -1,16 +1,17 @@
-// d88patch apply over bytes in memory: the player's dump checked against the
-// patch, file by file, and each D88 file of it that the patch changes
-// repacked with the patch's files by d88repack's library call. What came of
-// it is data; PatchWording.h puts it into words.
+// d88patch apply over bytes in memory: the player's dump checked against
+// the patches, given in the order they apply (Findings.h), each changed
+// file rebuilt through its chain of links, and each D88 file of the dump
+// repacked once with the final bytes of its files; the others copied as
+// they are, and with several a playlist of the set. What came of it is
+// data; PatchWording.h puts it into words.
 #ifndef D88EXTRACT_PATCH_APPLY_H
 #define D88EXTRACT_PATCH_APPLY_H
 
-#include "Carriers.h"
 #include "CheckPatch.h"
+#include "Findings.h"
 #include "Patch.h"
 #include "RepackCall.h"
 #include "Repack.h"
-#include "TitleSet.h"
 
 #include <set>
 #include <string>
@@ -18,51 +19,39 @@
 
 namespace patch {
 
+// One output of the set: a D88 file of the dump under its own file name,
+// or the playlist.
 struct PatchedD88 {
-    std::string fileName;  // the dump's own file name
+    std::string fileName;
     Bytes bytes;
 };
 
-// A changed file that the dump holds as neither the original nor the patched bytes.
-struct DifferentFile {
-    size_t input;  // the dump's D88 file that holds it
-    std::string name;
-    Digest found, original, patched;
-};
-
 // Each dump's D88 file, in the order given: repacked, or changed by the
-// patch in none of its disks.
+// patches in none of its disks and copied.
 struct DumpRepack {
     size_t input;
-    bool changed;        // false: the patch changes none of its disks; not written
+    bool changed;        // false: copied as it is
     D88Repack repack;    // when changed
 };
 
 struct ApplyOutcome {
     repack::Status status = repack::Status::written;  // written: outputs are to be written (none when already applied)
-    std::vector<PatchedD88> outputs;  // each dump the patch changes, in the order given
+    std::vector<PatchedD88> outputs;  // every dump, in the order given, then the playlist where there are several
 
-    // Refusals before anything is repacked, each kind in the order found.
-    std::vector<size_t> sameFileName;             // two dumps whose patched copies would take one name
-    SetProblem setProblem;                        // a dump that holds no image or no disk of the title
-    std::vector<repack::NoCarrier> noCarrier;     // changed files of disks no dump holds, by letter
-    std::vector<repack::SeveralCarriers> severalCarriers;  // and of disks several hold, by letter
-    std::vector<DifferentFile> different;
-    std::vector<std::string> patched, toPatch;    // the changed files the dump holds patched, and original
-    PatchDamage damage;                           // a delta that does not give the patched file from the dump's original
+    Findings found;             // what refuses before anything is rebuilt
+    PatchDamage damage;         // a delta that does not give the patched file from the bytes before it
+    size_t damagedPatch = 0;    // the patch whose delta it is
 
-    // The verdicts about the dump.
-    std::set<char> notChecked;                    // disks of unchanged files that no dump holds
-    std::vector<std::string> differ;              // unchanged files that differ from those the patch was made on
-    std::vector<std::string> unlisted;            // and that the dump's tables do not list
-    std::vector<DumpRepack> dumps;                // each dump's repack, once nothing is refused before
+    // The verdicts about the dump, for all patches together.
+    std::set<char> notChecked;  // disks of unchanged files that no dump holds
+    Names differ;               // unchanged files that differ from those a patch was made on
+    Names unlisted;             // and that the dump's tables do not list
+    std::vector<DumpRepack> dumps;  // each dump's repack, once nothing is refused before
 };
 
-// Whether outcome's dump holds the patched files and the original ones both.
-bool partlyApplied(const ApplyOutcome& outcome);
-
-// patch: as checkPatch gives it; dumps: the player's D88 files.
-ApplyOutcome applyPatch(const Patch& patch, const std::vector<D88Input>& dumps);
+// patches: as checkPatch gives them, in the order they apply; dumps: the
+// player's D88 files.
+ApplyOutcome applyPatches(const std::vector<GivenPatch>& patches, const std::vector<D88Input>& dumps);
 
 }  // namespace patch
 

@@ -13,6 +13,7 @@
 #include "Paths.h"
 #include "SafeWrite.h"
 #include "Show.h"
+#include "ShowDumps.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -78,21 +79,24 @@ bool outFolderWritable(const std::vector<std::string>& targets, const Arguments&
 
 int applyCommand(const Arguments& args)
 {
-    Patch patch;
-    const int checked = readPatch(args.operands.front(), patch);
+    std::vector<std::string> patchPaths, dumpPaths;
+    splitOperands(args.operands, patchPaths, dumpPaths);
+    if (dumpPaths.empty())
+        return tool.complain("apply: every argument given is a patch; give PATCH... and then DUMP.d88...");
+    std::vector<GivenPatch> patches;
+    const int checked = readPatches(patchPaths, patches);
     if (checked != cli::success)
         return checked;
-    const std::vector<std::string> dumpPaths(args.operands.begin() + 1, args.operands.end());
     std::vector<D88Input> dumps;
     if (!readD88Files(dumpPaths, dumps))
         return cli::failure;
-    const ApplyOutcome outcome = applyPatch(patch, dumps);
+    const ApplyOutcome outcome = applyPatches(patches, dumps);
     std::vector<std::string> targets;
     for (const PatchedD88& output : outcome.outputs)
         targets.push_back(fileio::joined(args.out, output.fileName));
     if (outcome.status == repack::Status::written && !mayWriteOutputs(targets, dumpPaths, args))
         return cli::failure;
-    print(applyOutText(outcome, dumps), applyErrText(outcome, dumps));
+    print(applyOutText(outcome, dumps), applyErrText(outcome, patches, dumps));
     if (outcome.status != repack::Status::written || outcome.outputs.empty())
         return cli::exitOf(outcome.status);
     if (args.dryRun) {
@@ -107,10 +111,27 @@ int applyCommand(const Arguments& args)
 
 int showCommand(const Arguments& args)
 {
-    Patch patch;
-    const int checked = readPatch(args.operands.front(), patch);
+    std::vector<std::string> patchPaths, dumpPaths;
+    splitOperands(args.operands, patchPaths, dumpPaths);
+    if (dumpPaths.empty() && patchPaths.size() > 1)
+        return tool.complain("show: " + patchPaths[1] + ": give one PATCH alone, or PATCH... and then DUMP.d88...");
+    if (!dumpPaths.empty() && args.json)
+        return tool.complain("show: --json prints one PATCH alone, not what it finds on DUMP.d88...");
+    std::vector<GivenPatch> patches;
+    const int checked = readPatches(patchPaths, patches);
     if (checked != cli::success)
         return checked;
+    if (!dumpPaths.empty()) {
+        std::vector<D88Input> dumps;
+        if (!readD88Files(dumpPaths, dumps))
+            return cli::failure;
+        const DumpFindings findings = showOnDumps(patches, dumps);
+        print(cli::forConsole(showDumpsText(findings, patches, dumps)), showDumpsErrText(findings, dumps));
+        if (findings.setProblem.contents != repack::Contents::titleDisks)
+            return cli::exitOf(statusOf(findings.setProblem));
+        return findings.allTake() ? cli::success : cli::refused;
+    }
+    const Patch& patch = patches.front().patch;
     // JSON is for scripts: UTF-8 on every platform.
     if (args.json)
         std::fputs(showJson(patch).c_str(), stdout);

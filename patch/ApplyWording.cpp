@@ -1,5 +1,5 @@
 // What d88patch apply says: where the dump stands, the changes of each D88
-// file it repacks, or why nothing is written.
+// file it repacks and the ones it copies, or why nothing is written.
 #include "PatchWording.h"
 
 #include "Wording.h"
@@ -8,47 +8,65 @@ namespace patch {
 
 namespace {
 
-using Names = std::vector<std::string>;
-
 std::string holdWords(const Names& names)
 {
     return repack::nameRuns(names) + (names.size() == 1 ? " holds" : " hold");
 }
 
 // The refusals found before anything is repacked: disk by disk the ones no
-// dump holds or several hold, then each file that is neither original nor
-// patched, then a patch partly applied.
-Names standingLines(const ApplyOutcome& outcome, const std::vector<D88Input>& dumps)
+// dump holds or several hold, then each file that is on no chain, each
+// chain given in an order that does not work, then each patch partly
+// applied.
+Names standingLines(const Findings& found, const std::vector<GivenPatch>& patches,
+                    const std::vector<D88Input>& dumps)
 {
     Names lines;
-    auto none = outcome.noCarrier.begin();
-    auto several = outcome.severalCarriers.begin();
-    while (none != outcome.noCarrier.end() || several != outcome.severalCarriers.end()) {
-        if (several == outcome.severalCarriers.end() ||
-            (none != outcome.noCarrier.end() && none->kind.letter < several->kind.letter))
+    auto none = found.noCarrier.begin();
+    auto several = found.severalCarriers.begin();
+    while (none != found.noCarrier.end() || several != found.severalCarriers.end()) {
+        if (several == found.severalCarriers.end() ||
+            (none != found.noCarrier.end() && none->kind.letter < several->kind.letter))
             lines.push_back(repack::describe(*none++, repack::Teller::apply));
         else
             lines.push_back(repack::describe(*several++, repack::Teller::apply));
     }
-    for (const DifferentFile& file : outcome.different)
+    const std::string replaces = patches.size() == 1 ? "the patch replaces" : "the patches replace";
+    for (const DifferentFile& file : found.different)
         lines.push_back(dumps[file.input].name + ": " + file.name + " is " + digestWords(file.found) +
-                        ", neither the original the patch replaces, " + digestWords(file.original) +
+                        ", neither the original " + replaces + ", " + digestWords(file.original) +
                         ", nor the patched file, " + digestWords(file.patched));
-    if (partlyApplied(outcome))
-        lines.push_back("the patch is partly applied: " + holdWords(outcome.patched) + " the patched bytes, " +
-                        holdWords(outcome.toPatch) + " the original ones");
+    for (const WrongOrder& order : found.wrongOrder) {
+        std::string names;
+        for (const size_t p : order.order)
+            names += (names.empty() ? "" : ", ") + patches[p].name;
+        lines.push_back("the patches of " + order.name + " are made one on the other in the order " + names +
+                        ": give them in that order");
+    }
+    for (const PartlyApplied& patch : found.partly)
+        lines.push_back((patches.size() == 1 ? "" : patches[patch.patch].name + ": ") +
+                        "the patch is partly applied: " + holdWords(patch.patched) + " the patched bytes, " +
+                        holdWords(patch.toPatch) + " the original ones");
     return lines;
 }
 
-// Files the patch leaves as they are, but that differ in the dump.
-std::string warningText(const ApplyOutcome& outcome)
+std::string conflictLine(const Conflict& conflict, const std::vector<GivenPatch>& patches)
+{
+    const std::string both = patchWords(patches[conflict.first]) + " and " + patchWords(patches[conflict.second]) +
+                             " both change " + conflict.name;
+    if (conflict.kind == Conflict::sameOriginal)
+        return both + ", from the same original to different bytes";
+    return both + ", from different originals, neither made on what the other gives";
+}
+
+// Files the patches leave as they are, but that differ in the dump.
+std::string warningText(const ApplyOutcome& outcome, size_t patchCount)
 {
     if (outcome.differ.empty() && outcome.unlisted.empty())
         return "";
     std::string warning = std::string(prefix) + "warning: ";
     if (!outcome.differ.empty())
         warning += repack::nameRuns(outcome.differ) + (outcome.differ.size() == 1 ? " differs" : " differ") +
-                   " from the files the patch was made on";
+                   (patchCount == 1 ? " from the files the patch was made on" : " from the files the patches were made on");
     if (!outcome.differ.empty() && !outcome.unlisted.empty())
         warning += ", and ";
     if (!outcome.unlisted.empty())
@@ -65,32 +83,37 @@ std::string applyOutText(const ApplyOutcome& outcome, const std::vector<D88Input
     std::string text;
     if (!outcome.notChecked.empty())
         text += "not checked: " + lettersWords(outcome.notChecked) + "\n";
-    if (outcome.toPatch.empty())
-        return text + "already applied: " + holdWords(outcome.patched) + " the patched bytes; nothing written\n";
+    if (outcome.found.toPatch.empty())
+        return text + "already applied: " + holdWords(outcome.found.patched) + " the patched bytes; nothing written\n";
     for (const DumpRepack& dump : outcome.dumps) {
         if (!dump.changed)
-            text += dumps[dump.input].name + ": the patch changes none of its disks; not written\n";
+            text += dumps[dump.input].name + ": copied unchanged\n";
         for (const std::string& line : changeLines(dump.repack))
             text += line + "\n";
     }
     return text;
 }
 
-std::string applyErrText(const ApplyOutcome& outcome, const std::vector<D88Input>& dumps)
+std::string applyErrText(const ApplyOutcome& outcome, const std::vector<GivenPatch>& patches,
+                         const std::vector<D88Input>& dumps)
 {
     const std::string nothingWritten = std::string(prefix) + "nothing written\n";
-    if (!outcome.sameFileName.empty())
-        return prefix + dumps[outcome.sameFileName[0]].name + " and " + dumps[outcome.sameFileName[1]].name +
-               " have the same file name, which their patched copies would both take\n" + nothingWritten;
-    if (outcome.setProblem.contents != repack::Contents::titleDisks)
-        return setProblemText(outcome.setProblem, dumps);
+    const Findings& found = outcome.found;
+    if (!found.sameFileName.empty())
+        return prefix + dumps[found.sameFileName[0]].name + " and " + dumps[found.sameFileName[1]].name +
+               " have the same file name, which their copies would both take\n" + nothingWritten;
+    if (found.chains.conflict.kind != Conflict::none)
+        return prefix + conflictLine(found.chains.conflict, patches) + "\n" + nothingWritten;
+    if (found.setProblem.contents != repack::Contents::titleDisks)
+        return setProblemText(found.setProblem, dumps);
     if (outcome.damage.kind != PatchDamage::none)
-        return damageText(outcome.damage) + nothingWritten;
+        return damageText(outcome.damage, patches.size() == 1 ? "" : patches[outcome.damagedPatch].name) +
+               nothingWritten;
     if (outcome.status != repack::Status::written && outcome.dumps.empty())
-        return prefixedLines(standingLines(outcome, dumps)) + nothingWritten;
+        return prefixedLines(standingLines(found, patches, dumps)) + nothingWritten;
     // The warning stays with the repacks' refusals: files that differ may be
     // why a disk has no room.
-    std::string text = warningText(outcome);
+    std::string text = warningText(outcome, patches.size());
     if (outcome.status == repack::Status::written)
         return text;
     for (const DumpRepack& dump : outcome.dumps)

@@ -5,6 +5,7 @@
 #include "Inputs.h"
 #include "OutcomeExit.h"
 #include "Limits.h"
+#include "PatchFile.h"
 #include "PatchFolder.h"
 #include "PatchWording.h"
 #include "Paths.h"
@@ -59,7 +60,7 @@ bool readPatchFile(const std::string& path, PatchCheck& check)
 
 }  // namespace
 
-int readPatch(const std::string& path, Patch& patch)
+int readPatch(const std::string& path, Patch& patch, bool named)
 {
     std::error_code error;
     const fs::file_type kind = fs::status(fileio::fsPath(path), error).type();
@@ -73,9 +74,51 @@ int readPatch(const std::string& path, Patch& patch)
     } else if (!readPatchFile(path, check)) {
         return cli::failure;
     }
-    std::fputs(checkText(check).c_str(), stderr);
+    std::fputs(checkText(check, named ? path : "").c_str(), stderr);
     patch = std::move(check.patch);
     return cli::exitOf(check.status);
+}
+
+namespace {
+
+// Whether the file at path is a patch file by its bytes: a version-2
+// patch reads as one at its outer level, damaged inside or not.
+bool readsAsPatchFile(const std::string& path)
+{
+    Bytes bytes;
+    uint64_t size = 0;
+    std::string reason;
+    return fileio::readWholeFile(path.c_str(), largestPatchFile, bytes, size, reason) == fileio::ReadResult::whole &&
+           isPatchFile(bytes);
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+void splitOperands(const std::vector<std::string>& operands, std::vector<std::string>& patches,
+                   std::vector<std::string>& d88Files)
+{
+    for (const std::string& operand : operands) {
+        const bool patch = patches.empty() || isFolder(operand) || endsWith(operand, ".d88patch") ||
+                           readsAsPatchFile(operand);
+        (patch ? patches : d88Files).push_back(operand);
+    }
+}
+
+int readPatches(const std::vector<std::string>& paths, std::vector<GivenPatch>& patches)
+{
+    for (const std::string& path : paths) {
+        GivenPatch given{path, {}};
+        const int checked = readPatch(path, given.patch, paths.size() > 1);
+        if (checked != cli::success)
+            return checked;
+        patches.push_back(std::move(given));
+    }
+    return cli::success;
 }
 
 void print(const std::string& out, const std::string& err)

@@ -4,6 +4,7 @@
 #ifndef D88EXTRACT_PATCH_COMMANDS_H
 #define D88EXTRACT_PATCH_COMMANDS_H
 
+#include "Chains.h"
 #include "Patch.h"
 #include "Program.h"
 #include "TitleSet.h"
@@ -37,8 +38,19 @@ int showCommand(const Arguments& args);
 bool readD88Files(const std::vector<std::string>& paths, std::vector<D88Input>& inputs);
 
 // The patch at path, a patch file or a version-1 folder, checked, as apply
-// and show take it; exit status success when it is sound.
-int readPatch(const std::string& path, Patch& patch);
+// and show take it; exit status success when it is sound. Damage is said
+// of "the patch", or with named of the patch by its path.
+int readPatch(const std::string& path, Patch& patch, bool named = false);
+
+// The operands of apply and show split: each that is a patch (a folder, a
+// NAME.d88patch, a file that reads as a patch file; the first always),
+// and the D88 files.
+void splitOperands(const std::vector<std::string>& operands, std::vector<std::string>& patches,
+                   std::vector<std::string>& d88Files);
+
+// The patches at paths read in turn, each named by its path; exit status
+// success when all are sound.
+int readPatches(const std::vector<std::string>& paths, std::vector<GivenPatch>& patches);
 
 // What a command's library call said: out on standard output, flushed
 // before err goes to standard error.

@@ -17,20 +17,22 @@ using patch::Arguments;
 constexpr char usage[] =
     "Usage: d88patch make ORIGINAL.d88... FOLDER -o PATCH [--grow] [--title TEXT]\n"
     "                [--release TEXT] [--author NAME]... [--notes FILE] [--force]\n"
-    "       d88patch apply PATCH DUMP.d88... -o OUTFOLDER [--force] [--dry-run]\n"
-    "       d88patch show PATCH [--json]\n"
+    "       d88patch apply PATCH... DUMP.d88... -o OUTFOLDER [--force] [--dry-run]\n"
+    "       d88patch show PATCH [--json] | show PATCH... DUMP.d88...\n"
     "       d88patch --help | --version\n"
     "  make       write the patch file PATCH (NAME.d88patch): a delta of each file of\n"
     "             FOLDER that differs from what d88extract writes from the ORIGINALs\n"
-    "  apply      write each DUMP that the patch changes into OUTFOLDER, patched\n"
-    "  show       print what PATCH is and what it changes\n"
+    "  apply      write the whole set of DUMPs into OUTFOLDER, the patches applied\n"
+    "             in the order given, and with several DUMPs a playlist\n"
+    "  show       print what PATCH is and what it changes, or what each PATCH\n"
+    "             finds on the DUMPs\n"
     "  -o         the patch file to write, or the folder for the patched D88 files\n"
     "  --grow     let files use the unused sectors after a disk's last file\n"
     "  --title    a title for the patch, stored in it\n"
     "  --release  its release (\"1.0\"), stored in it\n"
     "  --author   an author, stored in it; once for each\n"
     "  --notes    a UTF-8 text file stored in it: what it does, credits, how to play\n"
-    "  --force    replace PATCH, or OUTFOLDER's D88 files, if they exist\n"
+    "  --force    replace PATCH, or OUTFOLDER's files, if they exist\n"
     "  --dry-run  print what apply would do, write nothing\n"
     "  --json     print the patch as JSON\n"
     "  --help     print this help and exit\n"
@@ -71,10 +73,8 @@ std::string misfit(const Arguments& args)
         return command + ": " + option + " is not an option of " + command;
     const std::vector<std::string>& operands = args.operands;
     if (command == "show")
-        return operands.empty() ? "show: no PATCH given"
-               : operands.size() > 1 ? "show: " + operands[1] + ": one argument too many"
-                                     : "";
-    const char* wanted = command == "make" ? "ORIGINAL.d88... and then FOLDER" : "PATCH and then DUMP.d88...";
+        return operands.empty() ? "show: no PATCH given" : "";
+    const char* wanted = command == "make" ? "ORIGINAL.d88... and then FOLDER" : "PATCH... and then DUMP.d88...";
     if (operands.size() < 2)
         return command + ": give " + wanted + (operands.empty() ? "" : "; only " + operands[0] + " is given");
     if (args.out == nullptr)

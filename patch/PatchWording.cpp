@@ -167,16 +167,22 @@ std::vector<std::string> problemLines(const D88Repack& repack)
     return lines;
 }
 
-std::string damageText(const PatchDamage& damage)
+std::string damageText(const PatchDamage& damage, const std::string& name)
 {
     if (damage.kind == PatchDamage::none)
         return "";
-    return std::string(prefix) + "the patch is damaged: " + damageWords(damage) + "\n";
+    return std::string(prefix) + "the patch " + (name.empty() ? "" : name + " ") + "is damaged: " +
+           damageWords(damage) + "\n";
 }
 
-std::string checkText(const PatchCheck& check)
+std::string checkText(const PatchCheck& check, const std::string& name)
 {
-    return damageText(check.damage);
+    return damageText(check.damage, name);
+}
+
+std::string patchWords(const GivenPatch& patch)
+{
+    return patch.patch.title.empty() ? patch.name : patch.name + " (\"" + oneLine(patch.patch.title) + "\")";
 }
 
 std::string textProblemWords(const TextProblem& problem)

@@ -10,6 +10,7 @@
 #include "Make.h"
 #include "Patch.h"
 #include "Show.h"
+#include "ShowDumps.h"
 
 #include <set>
 #include <string>
@@ -49,15 +50,25 @@ std::vector<std::string> problemLines(const D88Repack& repack);
 
 // --- The check of a patch and show (PatchWording.cpp)
 
-// "d88patch: the patch is damaged: ...", or "" for a sound patch.
-std::string checkText(const PatchCheck& check);
-std::string damageText(const PatchDamage& damage);
+// "d88patch: the patch is damaged: ...", or "" for a sound patch; with a
+// name, "the patch NAME is damaged: ..." (one of several).
+std::string checkText(const PatchCheck& check, const std::string& name = "");
+std::string damageText(const PatchDamage& damage, const std::string& name = "");
+
+// A patch among several: its name and its title, 'fix.d88patch ("Fix")'.
+std::string patchWords(const GivenPatch& patch);
 
 // What is wrong with a text given to make: "the notes are longer than ...".
 std::string textProblemWords(const TextProblem& problem);
 
 // show's standard output.
 std::string showText(const PatchSummary& summary);
+
+// show on dumps (ShowWording.cpp): each patch, its files and its verdict on
+// standard output; a set that is not the title's on standard error.
+std::string showDumpsText(const DumpFindings& findings, const std::vector<GivenPatch>& patches,
+                          const std::vector<D88Input>& dumps);
+std::string showDumpsErrText(const DumpFindings& findings, const std::vector<D88Input>& dumps);
 
 // --- make (MakeWording.cpp)
 
@@ -68,7 +79,8 @@ std::string makeErrText(const MakeOutcome& outcome, const MakeOptions& options,
 // --- apply (ApplyWording.cpp)
 
 std::string applyOutText(const ApplyOutcome& outcome, const std::vector<D88Input>& dumps);
-std::string applyErrText(const ApplyOutcome& outcome, const std::vector<D88Input>& dumps);
+std::string applyErrText(const ApplyOutcome& outcome, const std::vector<GivenPatch>& patches,
+                         const std::vector<D88Input>& dumps);
 
 }  // namespace patch
 

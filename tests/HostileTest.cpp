@@ -89,11 +89,11 @@ TEST_F(HostileTest, OutputsChangeTogetherOrNotAtAll)
          "d88patch: cannot put the written file in place as out/diskB.d88"},
         {"second rename fails, replacing", true, "rename,renameat2:error=EIO:when=2", 1,
          "d88patch: cannot put the written file in place as out/diskB.d88"},
-        {"last rename fails, replacing", true, "renameat2:error=EIO:when=3", 1,
+        {"third rename fails, replacing", true, "renameat2:error=EIO:when=3", 1,
          "d88patch: cannot put the written file in place as out/diskC.d88"},
         {"SIGTERM at the second rename, new folder", false, "renameat2:signal=SIGTERM:when=2", 128 + SIGTERM, ""},
         {"SIGTERM at the first rename, replacing", true, "rename:signal=SIGTERM:when=1", 128 + SIGTERM, ""},
-        {"SIGTERM at the last rename, replacing", true, "renameat2:signal=SIGTERM:when=3", 128 + SIGTERM, ""},
+        {"SIGTERM at the third rename, replacing", true, "renameat2:signal=SIGTERM:when=3", 128 + SIGTERM, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
@@ -113,11 +113,11 @@ TEST_F(HostileTest, OutputsChangeTogetherOrNotAtAll)
         EXPECT_EQ(summary(tree(".")), before);
         EXPECT_EQ(fs::exists(dir / "out"), c.outputsExist);
     }
-    // The same run untouched replaces all three.
+    // The same run untouched replaces all three, and adds the set's playlist.
     const RunResult result = patch(applyArgs({"--force"}));
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88", dumps[3], dumps[4]}), edited);
-    EXPECT_EQ(testing_support::namesIn(dir / "out"), (std::set<std::string>{"diskA.d88", "diskB.d88", "diskC.d88"}));
+    EXPECT_EQ(testing_support::namesIn(dir / "out"), (std::set<std::string>{"diskA.d88", "diskB.d88", "diskC.d88", "set.m3u"}));
 }
 
 // d88extract replaces what it finds at an output name instead of writing

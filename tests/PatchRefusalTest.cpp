@@ -198,7 +198,7 @@ std::vector<ApplyRefusal> applyRefusals()
          },
          [](PatchFixture&) {
              return std::string("d88patch: dumps/diskC.d88 and other/diskC.d88 have the same file name, which "
-                                "their patched copies would both take\n");
+                                "their copies would both take\n");
          }},
         {"a dump that holds no disk of the title",
          [](PatchFixture& f) {

@@ -108,15 +108,21 @@ TEST_F(PatchTest, PatchMadeOnTheSetAppliesToASplitRedump)
     std::string expectedOut;
     for (const std::string& dump : {dumps[0], dumps[1], dumps[2]})
         expectedOut += prefixed(dump, repackLines(dump, "FILES"));
-    expectedOut += "dumps/diskD.d88: the patch changes none of its disks; not written\n"
-                   "dumps/diskE.d88: the patch changes none of its disks; not written\n"
-                   "wrote out/diskA.d88\nwrote out/diskB.d88\nwrote out/diskC.d88\n";
+    expectedOut += "dumps/diskD.d88: copied unchanged\ndumps/diskE.d88: copied unchanged\n"
+                   "wrote out/diskA.d88\nwrote out/diskB.d88\nwrote out/diskC.d88\nwrote out/diskD.d88\n"
+                   "wrote out/diskE.d88\nwrote out/Sample translation.m3u\n";
     EXPECT_EQ(result.out, console(expectedOut));
+    // The whole set: the changed disks as d88repack writes them, the others
+    // as they were, and the playlist in disk order.
     Files expectedOutputs;
     for (const std::string disk : {"diskA.d88", "diskB.d88", "diskC.d88"}) {
         ASSERT_EQ(Program::repacker().run({"dumps/" + disk, "FILES", "-o", disk}, dir.path()).status, 0);
         expectedOutputs[disk] = d88::readFile((dir / disk).string());
     }
+    for (const std::string disk : {"diskD.d88", "diskE.d88"})
+        expectedOutputs[disk] = d88::readFile((dir / "dumps" / disk).string());
+    const std::string playlist = "diskA.d88\r\ndiskB.d88\r\ndiskC.d88\r\ndiskD.d88\r\ndiskE.d88\r\n";
+    expectedOutputs["Sample translation.m3u"] = Bytes(playlist.begin(), playlist.end());
     EXPECT_EQ(tree("out"), expectedOutputs);
     EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88", dumps[3], dumps[4]}), edited);
 
@@ -263,7 +269,7 @@ TEST_F(PatchTest, OutputTakesTheDumpsOwnFileName)
     std::set<std::string> written;
     for (const auto& entry : fs::directory_iterator(dir / "out"))
         written.insert(entry.path().filename().string());
-    EXPECT_EQ(written, (std::set<std::string>{"diskA.d88", name, "diskC.d88"}));
+    EXPECT_EQ(written, (std::set<std::string>{"diskA.d88", name, "diskC.d88", "set.m3u"}));
 }
 
 // A write that fails leaves nothing: no temporary file or folder, no
@@ -306,7 +312,7 @@ TEST_F(PatchTest, DryRunPrintsWhatWouldBeDoneAndWritesNothing)
                                   prefixed(dumps[1], repackLines(dumps[1], "FILES")) +
                                   prefixed(dumps[2], repackLines(dumps[2], "FILES")) +
                                   "dry run: out/diskA.d88 not written\ndry run: out/diskB.d88 not written\n"
-                                  "dry run: out/diskC.d88 not written\n"));
+                                  "dry run: out/diskC.d88 not written\ndry run: out/set.m3u not written\n"));
     EXPECT_FALSE(fs::exists(dir / "out"));
 }
 

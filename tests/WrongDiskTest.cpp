@@ -223,11 +223,11 @@ TEST(CommandLineMistakes, AreNamedBeforeTheUsage)
         {Program::patcher, {"make", "sample.d88", "FILES", "-o", "p", "--dry-run"},
          "d88patch: make: --dry-run is not an option of make"},
         {Program::patcher, {"make", "sample.d88", "FILES", "-o", "p", "--title"}, "d88patch: --title is missing its value"},
-        {Program::patcher, {"apply", "patch"}, "d88patch: apply: give PATCH and then DUMP.d88...; only patch is given"},
+        {Program::patcher, {"apply", "patch"}, "d88patch: apply: give PATCH... and then DUMP.d88...; only patch is given"},
         {Program::patcher, {"apply", "patch", "d.d88", "-o", "out", "--grow"},
          "d88patch: apply: --grow is not an option of apply"},
         {Program::patcher, {"show"}, "d88patch: show: no PATCH given"},
-        {Program::patcher, {"show", "patch", "other"}, "d88patch: show: other: one argument too many"},
+        {Program::patcher, {"show", "patch", "d.d88", "-o", "out"}, "d88patch: show: -o is not an option of show"},
         {Program::patcher, {"show", "patch", "--force"}, "d88patch: show: --force is not an option of show"},
         {Program::patcher, {"show", "patch", "-x"}, "d88patch: unknown option -x"},
     };

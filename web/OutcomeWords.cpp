@@ -1,10 +1,9 @@
 #include "OutcomeWords.h"
 
 #include "HandedFiles.h"
+#include "NameOfTitle.h"
 #include "PageWords.h"
 #include "PatchTextsWords.h"
-
-#include <map>
 
 namespace web {
 
@@ -84,29 +83,29 @@ nlohmann::json applyWords(const ChosenFiles& chosen, const nlohmann::json& facts
     if (facts.value("damaged", false))
         return {{"closing", label + " is refused as damaged, as d88patch refuses it: there is nothing to download."}};
 
-    const char* zipName = "patched.zip";
+    // One chosen file comes back as NAME-patched.d88; several as the folder
+    // d88patch apply writes, every file under its own name with the
+    // playlist, in one ZIP.
+    const char* zipName = "patched-set.zip";
     std::vector<std::string> chosenNames;
     for (const ChosenFile& file : chosen.all())
         chosenNames.push_back(file.name);
-    const std::vector<std::string> patchedNames = downloadNames(chosenNames, "-patched.d88");
-    std::map<std::string, std::string> patchedName;
-    for (size_t i = 0; i < chosenNames.size(); ++i)
-        patchedName[chosenNames[i]] = patchedNames[i];
-
     std::vector<std::string> names;
     for (const nlohmann::json& patched : facts.at("patched"))
-        names.push_back(patchedName[patched.get<std::string>()]);
+        names.push_back(chosenNames.size() == 1 ? downloadNames(chosenNames, "-patched.d88")[0]
+                                                : patched.get<std::string>());
     const std::string closing =
         facts.at("status").get<int>() != 0 ? "The patch is refused: there is nothing to download."
         : names.empty()                    ? "There is nothing to download: the chosen D88 files are patched already."
                                            : downloadWords(names, zipName, "Download patched set gives ");
     return {{"names", names}, {"closing", closing}, {"zipName", zipName},
+            {"findingsHeading", "What d88patch show finds on the chosen D88 files:"},
             {"applyHeading", "What d88patch apply says of the chosen D88 files:"}};
 }
 
 nlohmann::json makeWords(const nlohmann::json& facts)
 {
-    const std::string name = fileNameOf(facts.at("title").get<std::string>(), "patch") + ".d88patch";
+    const std::string name = patch::fileNameOf(facts.at("title").get<std::string>(), "patch") + ".d88patch";
     const bool made = facts.at("made").get<bool>();
     return {{"name", name}, {"wrote", made ? "wrote " + name + "\n" : ""},
             {"patcherName", patcherNameOf(facts.at("title").get<std::string>())},

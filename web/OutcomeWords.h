@@ -25,9 +25,10 @@ nlohmann::json handedNamesNotes(const std::vector<std::string>& notTitleNames);
 nlohmann::json repackWords(const ChosenFiles& chosen, const nlohmann::json& facts);
 
 // facts: {label, damaged} for a patch d88patch refuses as damaged, or
-// {label, status, patched: [chosen file names]} for one it applied. Gives
-// {closing} for the first, {names, closing, zipName} for the other: the
-// page says what it wrote only once it is downloaded.
+// {label, status, patched: [output names]} for patches it applied. Gives
+// {closing} for the first, {names, closing, zipName, findingsHeading,
+// applyHeading} for the other: the page says what it wrote only once it is
+// downloaded.
 nlohmann::json applyWords(const ChosenFiles& chosen, const nlohmann::json& facts);
 
 // facts: {made, title}. Gives {name, wrote, closing, patcherName}: name is

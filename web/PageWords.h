@@ -26,11 +26,6 @@ std::string baseName(const std::string& name);
 // replaces another.
 std::vector<std::string> downloadNames(const std::vector<std::string>& names, const char* suffix);
 
-// text as a file name on any system: control characters and the ones
-// Windows keeps for itself (<>:"/\|?*) as "_", no spaces or dots at either
-// end, at most 100 bytes (whole UTF-8 characters); fallback where nothing
-// is left or a Windows device name (CON, COM1, ...) would be.
-std::string fileNameOf(const std::string& text, const char* fallback);
 
 }  // namespace web
 

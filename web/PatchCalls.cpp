@@ -11,7 +11,6 @@
 #include "PageState.h"
 #include "PatchEntries.h"
 #include "PatchWording.h"
-#include "Show.h"
 
 #include <cstdio>
 #include <map>
@@ -23,26 +22,24 @@ namespace {
 
 using repack::Bytes;
 
-// The patch being read: its entries by path, and the patch once checked.
+// The patch being read: its entries by path; and the patches checked sound
+// so far, in the order handed in, which apply applies in that order.
 std::map<std::string, Bytes> patchEntries;
-patch::Patch checked;
-bool checkedSound = false;
+std::vector<patch::GivenPatch> checked;
+bool damagedGiven = false;  // a patch handed in was damaged
 
-// The patched copies of the chosen files that the last apply gives.
+// Whether there are patches to apply, each of them sound.
+bool checkedSound()
+{
+    return !damagedGiven && !checked.empty();
+}
+
+// What the last apply writes into its folder: every chosen file, patched or
+// copied, and with several the playlist.
 std::vector<patch::PatchedD88> patched;
 
 // The patch file the last make writes, as d88patch make writes it.
 Bytes made;
-
-std::vector<patch::D88Input> chosenInputs()
-{
-    std::vector<patch::D88Input> inputs;
-    for (const web::ChosenFile& file : web::pageState().chosen.all()) {
-        const uint8_t* bytes = file.bytes.get();
-        inputs.push_back({file.name, file.name, Bytes(bytes, bytes + (bytes != nullptr ? file.size : 0))});
-    }
-    return inputs;
-}
 
 // The page's authors field: one author a line, empty lines left out.
 std::vector<std::string> authorsOf(const std::string& lines)
@@ -63,14 +60,6 @@ std::vector<std::string> authorsOf(const std::string& lines)
     return authors;
 }
 
-void print(const std::string& out, const std::string& err)
-{
-    std::fputs(out.c_str(), stdout);
-    std::fflush(stdout);
-    std::fputs(err.c_str(), stderr);
-    std::fflush(stderr);
-}
-
 template <typename Item>
 const Item* itemAt(const std::vector<Item>& items, int index)
 {
@@ -81,22 +70,47 @@ const Item* itemAt(const std::vector<Item>& items, int index)
 
 namespace web {
 
+const std::vector<patch::GivenPatch>* checkedPatches()
+{
+    return checkedSound() ? &checked : nullptr;
+}
+
 const patch::Patch* checkedPatch()
 {
-    return checkedSound ? &checked : nullptr;
+    return checkedSound() ? &checked.back().patch : nullptr;
+}
+
+std::vector<patch::D88Input> chosenDumps()
+{
+    std::vector<patch::D88Input> inputs;
+    for (const ChosenFile& file : pageState().chosen.all()) {
+        const uint8_t* bytes = file.bytes.get();
+        inputs.push_back({file.name, file.name, Bytes(bytes, bytes + (bytes != nullptr ? file.size : 0))});
+    }
+    return inputs;
+}
+
+void print(const std::string& out, const std::string& err)
+{
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(err.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace web
 
+using web::print;
+
 extern "C" {
 
-// Forgets the patch's entries, the checked patch, the patched copies and
+// Forgets the patch's entries, the checked patches, the outputs and
 // the patch made.
 void d88_patch_forget()
 {
     std::map<std::string, Bytes>().swap(patchEntries);
-    checked = patch::Patch();
-    checkedSound = false;
+    std::vector<patch::GivenPatch>().swap(checked);
+    damagedGiven = false;
     std::vector<patch::PatchedD88>().swap(patched);
     Bytes().swap(made);
 }
@@ -110,15 +124,26 @@ void d88_patch_entry(const char* path, const uint8_t* bytes, size_t size)
 
 namespace {
 
+// The patch's name as the page calls it, for the words of several.
+std::string patchName;
+
 int keepChecked(const patch::PatchCheck& check)
 {
     print("", patch::checkText(check));
-    checked = check.patch;
-    checkedSound = check.status == repack::Status::written;
+    if (check.status == repack::Status::written)
+        checked.push_back({patchName, check.patch});
+    else
+        damagedGiven = true;
     return cli::exitOf(check.status);
 }
 
 }  // namespace
+
+// The name messages give the next patch handed in, when several are.
+void d88_patch_name(const char* name)
+{
+    patchName = name;
+}
 
 // The patch's entries read as d88patch reads a version-1 patch folder and
 // checked: 0 when it is sound, 2 when it is damaged (said on standard
@@ -144,28 +169,18 @@ int d88_patch_file(const uint8_t* bytes, size_t size)
     return keepChecked(check);
 }
 
-// d88patch show on the checked patch, on standard output; -1 when there is
-// no sound patch.
-int d88_patch_show()
-{
-    if (!checkedSound)
-        return -1;
-    print(patch::showText(patch::showPatch(checked)), "");
-    return 0;
-}
-
-// d88patch apply with the checked patch and the chosen D88 files as the
-// dump; returns its exit status (-1 when there is no sound patch). On 0 the
-// patched copies wait at d88_patched_... (none when already applied); the
-// "wrote" lines are the page's to print.
+// d88patch apply with the checked patches, in the order handed in, and the
+// chosen D88 files as the dump; returns its exit status (-1 when there is no
+// sound patch). On 0 the outputs wait at d88_patched_... (none when already
+// applied); the "wrote" lines are the page's to print.
 int d88_patch_apply()
 {
     std::vector<patch::PatchedD88>().swap(patched);
-    if (!checkedSound)
+    if (!checkedSound())
         return -1;
-    const std::vector<patch::D88Input> dumps = chosenInputs();
-    patch::ApplyOutcome outcome = patch::applyPatch(checked, dumps);
-    print(patch::applyOutText(outcome, dumps), patch::applyErrText(outcome, dumps));
+    const std::vector<patch::D88Input> dumps = web::chosenDumps();
+    patch::ApplyOutcome outcome = patch::applyPatches(checked, dumps);
+    print(patch::applyOutText(outcome, dumps), patch::applyErrText(outcome, checked, dumps));
     if (outcome.status == repack::Status::written)
         patched = std::move(outcome.outputs);
     return cli::exitOf(outcome.status);
@@ -176,7 +191,8 @@ int d88_patched_count()
     return static_cast<int>(patched.size());
 }
 
-// The chosen file's name of patched copy number index; nullptr outside them.
+// The file name of output number index (a chosen file's, or the
+// playlist's); nullptr outside them.
 const char* d88_patched_name(int index)
 {
     const patch::PatchedD88* found = itemAt(patched, index);
@@ -208,7 +224,7 @@ int d88_make_patch(const char* title, const char* release, const char* authors, 
     options.grow = grow != 0;
     options.texts = {title, release, authorsOf(authors), notes};
     options.ignored = web::pageState().ignoredNames;
-    const std::vector<patch::D88Input> originals = chosenInputs();
+    const std::vector<patch::D88Input> originals = web::chosenDumps();
     patch::MakeOutcome outcome = patch::makePatch(originals, web::pageState().handed, options);
     print(patch::makeOutText(outcome, options), patch::makeErrText(outcome, options, originals));
     if (outcome.status == repack::Status::written)

@@ -1,5 +1,6 @@
 #include "PatchTextsWords.h"
 
+#include "NameOfTitle.h"
 #include "PageWords.h"
 
 namespace web {
@@ -21,7 +22,7 @@ nlohmann::json patchTextsWords(const patch::PatchSummary& summary, const std::st
 
 std::string patcherNameOf(const std::string& title)
 {
-    return fileNameOf(title, "patch") + "-patcher.html";
+    return patch::fileNameOf(title, "patch") + "-patcher.html";
 }
 
 }  // namespace web

@@ -722,11 +722,20 @@ function v1Patch(work, changes, title = '') {
   for (const name of names) fs.writeFileSync(path.join(work, 'patch', 'FILES', name), changes[name]);
 }
 
-// Gives the page a patch through its file input and waits for what it says.
-async function applyPatchFile(file) {
+// Gives the page patches through its file input, in that order, and waits
+// for what it says.
+async function applyPatchFile(...files) {
   const mark = await actionsDone();
-  await upload('#patch', file);
-  await waitForApply(mark, path.basename(file));
+  await upload('#patch', ...files);
+  await waitForApply(mark, files.map((file) => path.basename(file)).join(', '));
+}
+// The downloaded set is the folder d88patch apply writes, byte for byte.
+function assertSameAsFolder(zipBytes, folder) {
+  const entries = unzipSync(new Uint8Array(zipBytes));
+  assert.deepEqual(Object.keys(entries).sort(), fs.readdirSync(folder).sort());
+  for (const [name, bytes] of Object.entries(entries)) {
+    assert.ok(Buffer.from(bytes).equals(fs.readFileSync(path.join(folder, name))), `${name}: as d88patch apply writes it`);
+  }
 }
 // Waits until the page has shown what the patches labelled label come to,
 // after the action count mark.
@@ -738,6 +747,9 @@ async function waitForApply(mark, label) {
 // apply says: [{out, err}].
 const applyConsoles = () => page.$$eval('#patch-texts pre.console, #apply-output pre.console', (all) => all.map((pre) => ({
   out: pre.querySelector('.stdout').textContent, err: pre.querySelector('.stderr').textContent })));
+// What d88patch show finds on the chosen D88 files, as the page shows it: {out, err}.
+const findings = () => page.$eval('#dump-findings pre.console', (pre) => ({
+  out: pre.querySelector('.stdout').textContent, err: pre.querySelector('.stderr').textContent }));
 // What the page says once D88 files and a patch are given: "wrote" comes
 // only with a download.
 const unwritten = (out) => out.replace(/^wrote .*\n/gm, '');
@@ -767,17 +779,18 @@ await check("a patch file made by d88patch: the page shows its texts, says what 
                    ['Release: 1.1', 'Authors: Ann and Bob']);
   assert.equal(await text('#patch-texts p.notes'), 'Both disks in English.\nEnjoy.\n');
   assert.equal(await text('#patch-texts summary'), 'two.d88patch, as d88patch show prints it:');
+  // Then what d88patch show finds on the chosen D88 files: both changed files original.
+  const foundFile = nativePatch(work, 'show', 'two.d88patch', ...diskNames);
+  assert.equal(foundFile.status, 0, foundFile.err);
+  assert.match(foundFile.out, /^  B02 +original\n  D05 +original\ncan be applied\n$/m);
+  assert.deepEqual(await findings(), { out: foundFile.out, err: foundFile.err });
   await shot('15-patch-file-applied', '#translation');
-  const fromFile = unzipSync(new Uint8Array((await downloadBy('#download-patched')).bytes));
-  for (const name of ['disk2', 'disk4']) {
-    assert.ok(Buffer.from(fromFile[`${name}-patched.d88`]).equals(fs.readFileSync(path.join(work, 'patched-file', `${name}.d88`))),
-              `${name}: same bytes as d88patch apply writes from the patch file`);
-  }
+  assertSameAsFolder((await downloadBy('#download-patched')).bytes, path.join(work, 'patched-file'));
 
   v1Patch(work, { B02: b02, D05: d05 }, 'Two disks');
   const applied = nativePatch(work, 'apply', 'patch', ...diskNames, '-o', 'patched');
   assert.equal(applied.status, 0, applied.err);
-  assert.deepEqual(fs.readdirSync(path.join(work, 'patched')).sort(), ['disk2.d88', 'disk4.d88']);
+  assert.deepEqual(fs.readdirSync(path.join(work, 'patched')).sort(), [...diskNames, 'Two disks.m3u'].sort());
   const shown = nativePatch(work, 'show', 'patch');
   // As a player gets it from an archive made on macOS: __MACOSX/, a dot
   // file and a file beside patch.json, all left out.
@@ -791,17 +804,12 @@ await check("a patch file made by d88patch: the page shows its texts, says what 
   const [show, apply] = await applyConsoles();
   assert.deepEqual(show, { out: shown.out, err: '' });
   assert.deepEqual(apply, { out: unwritten(applied.out), err: applied.err });
-  assert.match(apply.out, /^disk1\.d88: the patch changes none of its disks; not written$/m);
-  assert.match(await text('#apply-output'), /Download patched set gives patched\.zip, holding disk2-patched\.d88 and disk4-patched\.d88\.$/);
+  assert.match(apply.out, /^disk1\.d88: copied unchanged$/m);
+  assert.match(await text('#apply-output'), /Download patched set gives patched-set\.zip, holding disk1\.d88.* and Two disks\.m3u\.$/);
   await shot('15-patch-applied', '#translation');
   const download = await downloadBy('#download-patched');
-  assert.equal(download.name, 'patched.zip');
-  const entries = unzipSync(new Uint8Array(download.bytes));
-  assert.deepEqual(Object.keys(entries).sort(), ['disk2-patched.d88', 'disk4-patched.d88']);
-  for (const name of ['disk2', 'disk4']) {
-    assert.ok(Buffer.from(entries[`${name}-patched.d88`]).equals(fs.readFileSync(path.join(work, 'patched', `${name}.d88`))),
-              `${name}: same bytes as d88patch apply writes`);
-  }
+  assert.equal(download.name, 'patched-set.zip');
+  assertSameAsFolder(download.bytes, path.join(work, 'patched'));
 });
 
 await check('a dropped patch ZIP that changes one D88 file gives it; on the patched set it is already applied',
@@ -825,10 +833,10 @@ await check('a dropped patch ZIP that changes one D88 file gives it; on the patc
   await waitForApply(mark, 'one-disk.zip');
   const apply = (await applyConsoles())[1];
   assert.equal(apply.out, unwritten(applied.out));
-  assert.match(await text('#apply-output'), /Download patched set gives disk2-patched\.d88\.$/);
+  assert.match(await text('#apply-output'), /Download patched set gives patched-set\.zip, holding disk1\.d88.* and set\.m3u\.$/);
   const download = await downloadBy('#download-patched');
-  assert.equal(download.name, 'disk2-patched.d88');
-  assert.ok(download.bytes.equals(fs.readFileSync(path.join(work, 'patched', 'disk2.d88'))));
+  assert.equal(download.name, 'patched-set.zip');
+  assertSameAsFolder(download.bytes, path.join(work, 'patched'));
 
   // A dropped folder's files, with their paths, as the drop handler hands
   // them on (a synthetic drop holds no folders): the same patch, and a dot
@@ -844,7 +852,7 @@ await check('a dropped patch ZIP that changes one D88 file gives it; on the patc
   await waitForApply(mark, 'the folder patch');
   assert.equal((await applyConsoles())[1].out, apply.out);
   assert.equal(await text('#patch-texts summary'), 'the folder patch, as d88patch show prints it:');
-  assert.ok((await downloadBy('#download-patched')).bytes.equals(download.bytes));
+  assertSameAsFolder((await downloadBy('#download-patched')).bytes, path.join(work, 'patched'));
 
   // The patched disk under its own name, with the others: nothing to do.
   const again = path.join(work, 'again');
@@ -859,8 +867,45 @@ await check('a dropped patch ZIP that changes one D88 file gives it; on the patc
   await applyPatchFile(given);
   assert.match(already.out, /^already applied: B02 holds the patched bytes; nothing written$/m);
   assert.equal((await applyConsoles())[1].out, already.out);
+  const foundAlready = nativePatch(work, 'show', 'patch', ...set);
+  assert.equal(foundAlready.status, 0, foundAlready.err);
+  assert.match(foundAlready.out, /^  B02 +patched\nalready applied\n$/m);
+  // An untitled patch goes by its name: the folder's on the console, the chosen ZIP's on the page.
+  assert.deepEqual(await findings(), { out: foundAlready.out.replace(/^patch\n/, 'one-disk.zip\n'), err: foundAlready.err });
   assert.match(await text('#apply-output'), /There is nothing to download: the chosen D88 files are patched already\.$/);
   assert.equal(await page.$eval('#download-patched', (button) => button.disabled), true);
+});
+
+await check('a translation and a fix made on its output, chosen together, give the set d88patch apply writes of both',
+            async () => {
+  const b02 = Buffer.from(setFiles.B02).fill(0x41, 0, 32);
+  const work = patchFolder('patch-chain', { B02: b02 });
+  assert.equal(nativePatch(work, 'make', ...diskNames, 'FILES', '-o', 'english.d88patch', '--title', 'English').status, 0);
+  const v1 = nativePatch(work, 'apply', 'english.d88patch', ...diskNames, '-o', 'v1');
+  assert.equal(v1.status, 0, v1.err);
+  fs.writeFileSync(path.join(work, 'FILES', 'B02'), Buffer.from(b02).fill(0x42, 40, 48));
+  const fix = nativePatch(work, 'make', ...diskNames.map((name) => `v1/${name}`), 'FILES', '-o', 'fix.d88patch');
+  assert.equal(fix.status, 0, fix.err);
+  const applied = nativePatch(work, 'apply', 'english.d88patch', 'fix.d88patch', ...diskNames, '-o', 'patched');
+  assert.equal(applied.status, 0, applied.err);
+
+  await choose(...perDisk);
+  await applyPatchFile(path.join(work, 'english.d88patch'), path.join(work, 'fix.d88patch'));
+  // Each patch's texts and what show prints of it, in the order chosen; then what apply says.
+  const consoles = await applyConsoles();
+  assert.equal(consoles.length, 3);
+  assert.deepEqual(consoles[0], { out: nativePatch(work, 'show', 'english.d88patch').out, err: '' });
+  assert.deepEqual(consoles[1], { out: nativePatch(work, 'show', 'fix.d88patch').out, err: '' });
+  assert.deepEqual(await page.$$eval('#patch-texts h3', (all) => all.map((h) => h.textContent)),
+                   ['English', 'A translation patch without a title']);
+  const apply = consoles[2];
+  assert.deepEqual(apply, { out: unwritten(applied.out), err: applied.err });
+  const found = nativePatch(work, 'show', 'english.d88patch', 'fix.d88patch', ...diskNames);
+  assert.equal(found.status, 0, found.err);
+  assert.deepEqual(await findings(), { out: found.out, err: found.err });
+  const download = await downloadBy('#download-patched');
+  assert.equal(download.name, 'patched-set.zip');
+  assertSameAsFolder(download.bytes, path.join(work, 'patched'));
 });
 
 await check('a refused or damaged patch, and a file that is no patch, download nothing', async () => {
@@ -874,6 +919,11 @@ await check('a refused or damaged patch, and a file that is no patch, download n
   fs.writeFileSync(zip, zipSync(entriesOf(path.join(work, 'patch'), 'patch-e/')));
   await applyPatchFile(zip);
   assert.deepEqual((await applyConsoles())[1], { out: refused.out, err: refused.err });
+  const notFound = nativePatch(work, 'show', 'patch', ...diskNames.slice(0, 4));
+  assert.equal(notFound.status, 2);
+  assert.match(notFound.out, /^  E07 +disk E not given\ncannot be applied: /m);
+  // An untitled patch goes by its name: the folder's on the console, the chosen ZIP's on the page.
+  assert.deepEqual(await findings(), { out: notFound.out.replace(/^patch\n/, 'disk-e.zip\n'), err: notFound.err });
   assert.match(refused.err, /^d88patch: the patch changes E07, but no D88 file given holds data disk 4 \(E\)$/m);
   assert.match(await text('#apply-output'), /The patch is refused: there is nothing to download\.$/);
   assert.equal(await page.$eval('#download-patched', (button) => button.disabled), true);
@@ -946,7 +996,10 @@ await check('a patch made on the page is what d88patch make writes, and d88patch
 
   const applied = nativePatch(work, 'apply', 'from-page.d88patch', ...diskNames, '-o', 'patched');
   assert.equal(applied.status, 0, applied.err);
-  assert.deepEqual(fs.readdirSync(path.join(work, 'patched')).sort(), ['disk2.d88', 'disk3.d88']);
+  // The whole set, with the playlist named after the patch's title.
+  const written = fs.readdirSync(path.join(work, 'patched')).sort();
+  assert.deepEqual(written.filter((name) => !name.endsWith('.m3u')), [...diskNames].sort());
+  assert.equal(written.filter((name) => name.endsWith('.m3u')).length, 1);
   const edited = { ...setFiles, ...changes };
   for (const [index, letter] of [[1, 'B'], [2, 'C']]) {
     assertSameFiles(nativeExtract(path.join(work, 'patched', diskNames[index])), ofLetter(edited, letter),
@@ -1022,7 +1075,7 @@ await check('a worker that fails: the download says so, and the chosen files are
   await applyPatchFile(path.join(scratch, 'two-disks.zip'));
   assert.equal(await text('#patch-texts'), 'Applying two-disks.zip failed: no such request: broken apply patches');
   await applyPatchFile(path.join(scratch, 'two-disks.zip'));
-  assert.equal((await downloadBy('#download-patched')).name, 'patched.zip');
+  assert.equal((await downloadBy('#download-patched')).name, 'patched-set.zip');
   await failNext('make patch');
   await page.click('#download-patch');
   await page.waitForFunction(() => /failed/.test(document.getElementById('make-output').textContent), { timeout: 30000 });
@@ -1108,11 +1161,7 @@ await check('d88tools.html opened from disk, offline: extract, apply, make a pat
   assertSameFiles(unzipFiles(zip.bytes), setFiles, 'the split set from disk');
 
   await applyPatchFile(path.join(twoWork, 'two.d88patch'));
-  const patched = unzipSync(new Uint8Array((await downloadBy('#download-patched')).bytes));
-  for (const name of ['disk2', 'disk4']) {
-    assert.ok(Buffer.from(patched[`${name}-patched.d88`]).equals(fs.readFileSync(path.join(twoWork, 'patched-file', `${name}.d88`))),
-              `${name}: as d88patch apply writes it`);
-  }
+  assertSameAsFolder((await downloadBy('#download-patched')).bytes, path.join(twoWork, 'patched-file'));
   const patcherOfChosen = await downloadBy('#make-patcher-chosen');
   assert.equal(patcherOfChosen.name, 'Two disks-patcher.html');
   patcherFile = path.join(scratch, patcherOfChosen.name);
@@ -1153,14 +1202,11 @@ await check('a patcher page opened from disk, offline: its texts, the split set 
 
   await upload('#player-d88', ...perDisk);
   await waitForApply(mark + 1, 'two.d88patch');
+  const found = nativePatch(twoWork, 'show', 'two.d88patch', ...diskNames);
+  assert.deepEqual(await findings(), { out: found.out, err: found.err });
   const download = await downloadBy('#download-patched');
-  assert.equal(download.name, 'patched.zip');
-  const entries = unzipSync(new Uint8Array(download.bytes));
-  assert.deepEqual(Object.keys(entries).sort(), ['disk2-patched.d88', 'disk4-patched.d88']);
-  for (const name of ['disk2', 'disk4']) {
-    assert.ok(Buffer.from(entries[`${name}-patched.d88`]).equals(fs.readFileSync(path.join(twoWork, 'patched-file', `${name}.d88`))),
-              `${name}: as d88patch apply writes it`);
-  }
+  assert.equal(download.name, 'patched-set.zip');
+  assertSameAsFolder(download.bytes, path.join(twoWork, 'patched-file'));
   await shot('20-patcher-page-applied', '#translation');
   // The full tools of the same page, the patch still chosen.
   await page.click('.tools-link a');

@@ -30,9 +30,12 @@
       element('details', {}, [element('summary', { textContent: texts.showHeading }), P.consoleText(show, '')])]);
   }
 
-  // The patches given, read and shown; once D88 files are chosen, applied
-  // to them: what d88patch apply says, and the patched set ready for
-  // Download patched set. Nothing says "wrote" before it is downloaded.
+  // The patches given, read and shown; once D88 files are chosen, what
+  // d88patch show finds on them (each file original, patched or differs,
+  // and each patch's verdict), then the patches applied to them in the
+  // order given: what d88patch apply says, and the whole set it writes
+  // ready for Download patched set. Nothing says "wrote" before it is
+  // downloaded.
   async function applyGivenPatches() {
     if (S.patches.length === 0) return;
     const mine = S.generation;
@@ -45,6 +48,7 @@
     $('download-patched').disabled = true;
     $('make-patcher-chosen').disabled = true;
     $('translation').hidden = false;
+    $('dump-findings').replaceChildren();
     say();
     sayOfPatch(`Reading ${label} ...`);
     const messages = [];
@@ -74,6 +78,8 @@
     $('make-patcher-chosen').disabled = false;
     const applied = answer.applied;
     if (!applied) return;
+    $('dump-findings').replaceChildren(...P.paragraphs([applied.words.findingsHeading,
+                                                        P.consoleText(answer.findings.out, answer.findings.err)]));
     say(applied.words.applyHeading, P.consoleText(applied.out, applied.err), applied.words.closing);
     S.patchedDownload = applied.download;
     $('download-patched').disabled = !S.patchedDownload;
@@ -146,7 +152,10 @@
     if (made) await P.downloadPatcherPage([{ name: made.name, bytes: made.bytes }], made.words.patcherName, 'make-output');
   }
 
-  P.fileInput('patch', (files) => P.givePatch({ label: files[0].name, file: files[0] }));
+  // Several patch files apply in the order chosen: a translation, then its
+  // update or a fix, or optional parts.
+  const givenFiles = (files) => files.map((file) => ({ label: file.name, file }));
+  P.fileInput('patch', (files) => P.givePatches(givenFiles(files)));
   $('download-patched').addEventListener('click', () => {
     if (S.patchedDownload) P.download(S.patchedDownload.bytes, S.patchedDownload.name);
   });
@@ -161,9 +170,9 @@
   // A dropped patch file or ZIP, or a dropped patch folder (or what it holds).
   P.dropZone($('path-apply'), async (transfer) => {
     const entries = P.droppedEntries(transfer);
-    if (entries.length === 0 || (entries.length === 1 && entries[0].isFile)) {
-      const file = transfer.files[0];
-      if (file) P.givePatch({ label: file.name, file });
+    if (entries.length === 0 || entries.every((entry) => entry.isFile)) {
+      const files = [...transfer.files];
+      if (files.length > 0) P.givePatches(givenFiles(files));
       return;
     }
     const files = [];

@@ -1,4 +1,4 @@
-// A translation patch applied to the chosen files, or made from them and
+// Translation patches applied to the chosen files, or made from them and
 // the edited files, as d88patch apply and make do.
 'use strict';
 {
@@ -29,26 +29,30 @@
   }
 
   // The patches given ([{label, bytes} or {label, files}], in the order they
-  // apply) checked, their texts worded, and, when D88 files are chosen,
-  // applied to them. The module takes one patch at a time today, so the page
-  // gives one. Each sound patch comes back with what a patcher page holds of
-  // it (embed: its bytes, a dropped folder as the ZIP of its files).
+  // apply) checked and their texts worded; when D88 files are chosen, what
+  // d88patch show finds on them and what d88patch apply makes of them. Each
+  // sound patch comes back with what a patcher page holds of it (embed: its
+  // bytes, a dropped folder as the ZIP of its files).
   W.applyPatches = (M, patches) => {
-    if (patches.length !== 1) throw new Error(`${patches.length} patches given: the page applies one at a time`);
-    const given = patches[0];
-    const label = given.label;
+    const label = patches.map((p) => p.label).join(', ');
     try {
-      const check = checkPatch(M, given.bytes, given.files);
-      if (check.notZip) return { notZip: { label, why: check.notZip } };
-      if (check.result !== 0) {
-        return { damaged: W.utf8(check.out, 'err'), words: W.words(M, 'd88_page_apply_words', { label, damaged: true }) };
+      const read = [];
+      for (const given of patches) {
+        M.ccall('d88_patch_name', null, ['string'], [given.label]);
+        const check = checkPatch(M, given.bytes, given.files);
+        if (check.notZip) return { notZip: { label: given.label, why: check.notZip } };
+        if (check.result !== 0) {
+          return { damaged: W.utf8(check.out, 'err'),
+                   words: W.words(M, 'd88_page_apply_words', { label: given.label, damaged: true }) };
+        }
+        const texts = W.words(M, 'd88_page_patch_texts', { label: given.label });
+        const show = W.captured(() => M.ccall('d88_patch_show', 'number', [], []));
+        const embed = given.bytes ? { name: given.label, bytes: given.bytes }
+          : { name: 'patch.zip', bytes: fflate.zipSync(Object.fromEntries(given.files.map((f) => [f.path, f.bytes]))) };
+        read.push({ texts, show: W.utf8(show.out, 'out'), embed });
       }
-      const texts = W.words(M, 'd88_page_patch_texts', { label });
-      const show = W.captured(() => M.ccall('d88_patch_show', 'number', [], []));
-      const embed = given.bytes ? { name: label, bytes: given.bytes }
-        : { name: 'patch.zip', bytes: fflate.zipSync(Object.fromEntries(given.files.map((f) => [f.path, f.bytes]))) };
-      const read = [{ texts, show: W.utf8(show.out, 'out'), embed }];
       if (M.ccall('d88_chosen_count', 'number', [], []) === 0) return { patches: read };
+      const found = W.captured(() => M.ccall('d88_patch_findings', 'number', [], []));
       const run = W.captured(() => M.ccall('d88_patch_apply', 'number', [], []));
       const patched = [];
       const outputs = [];
@@ -59,8 +63,9 @@
       }
       const words = W.words(M, 'd88_page_apply_words', { label, status: run.result, patched });
       const changed = words.names.map((name, i) => ({ name, bytes: outputs[i] }));
-      return { patches: read, applied: { out: W.utf8(run.out, 'out'), err: W.utf8(run.out, 'err'), words,
-                                         download: W.downloadOf(changed, words.zipName) } };
+      return { patches: read, findings: { out: W.utf8(found.out, 'out'), err: W.utf8(found.out, 'err') },
+               applied: { out: W.utf8(run.out, 'out'), err: W.utf8(run.out, 'err'), words,
+                          download: W.downloadOf(changed, words.zipName) } };
     } finally {
       M.ccall('d88_patch_forget', null, [], []);
     }

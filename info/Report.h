@@ -3,12 +3,26 @@
 #define D88EXTRACT_INFO_REPORT_H
 
 #include "Examine.h"
+#include "Fingerprint.h"
 
 namespace info {
 
 struct ReportOptions {
     bool json = false;
     bool tracks = false;
+    // The sums of the file and of each image, and the title fingerprint
+    // (Sums.h, Fingerprint.h); off where a report must stay as it was
+    // without them (the fuzz target's).
+    bool sums = true;
+};
+
+// The file's place in the set: its number, and where what d88extract would
+// write of it is gathered for the fingerprint (with sums on). A file
+// reported alone (alone) has the fingerprint in its own report.
+struct SetPlace {
+    int file;
+    TitleFiles* titleFiles;
+    bool alone;
 };
 
 // Inspects every image of the open disk and writes the report; returns the
@@ -17,7 +31,8 @@ struct ReportOptions {
 // error, and the report is still written), 2 something would be lost or a
 // disk is not the title's. verdict is what the file holds; the JSON object
 // is written without its line end.
-int reportFile(D88File& disk, const char* path, const ReportOptions& options, FileVerdict& verdict);
+int reportFile(D88File& disk, const char* path, const ReportOptions& options, const SetPlace& place,
+               FileVerdict& verdict);
 
 // A JSON string: control characters, quotes and backslashes escaped, every
 // other byte as it is (disk names arrive escaped already, paths as given).

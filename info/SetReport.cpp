@@ -32,6 +32,35 @@ struct SetHoldings {
 
 SetHoldings set;
 FileVerdict verdict;
+TitleFiles titleFiles;
+
+// The set's files opened again by their paths for the fingerprint, one at a
+// time: the one asked for stays open while the next file asked for is it.
+class PathOpener final : public DiskOpener {
+public:
+    D88File* open(int file) override
+    {
+        if (file != open_) {
+            open_ = disk_.openStream(fileio::openStream(set.paths[file], "rb")) ? file : -1;
+            if (open_ < 0)
+                std::fprintf(stderr, "d88info: cannot open %s again: %s\n", set.paths[file],
+                             fileio::systemReason(errno));
+        }
+        return open_ == file ? &disk_ : nullptr;
+    }
+    void close()
+    {
+        disk_.close();
+        open_ = -1;
+    }
+
+private:
+    D88File disk_;
+    int open_ = -1;
+};
+
+PathOpener reopened;
+uint8_t setDigest[digest::sha256Size];
 
 int worse(int a, int b)
 {
@@ -203,7 +232,7 @@ int reportOne(int f, const ReportOptions& options, bool several)
         std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, fileio::systemReason(error));
         return cli::failure;
     }
-    const int status = reportFile(disk, path, options, verdict);
+    const int status = reportFile(disk, path, options, {f, &titleFiles, !several}, verdict);
     set.standing[f] = verdict.notD88File           ? Standing::notD88File
                       : verdict.imageCount == 0     ? Standing::noImage
                       : verdict.holdsNoTitleDisk()  ? Standing::noTitleDisk
@@ -223,17 +252,34 @@ int reportFiles(const char* const* paths, int count, const ReportOptions& option
 {
     set = SetHoldings();
     set.paths = paths;
+    titleFiles.clear();
     const bool several = count > 1;
     if (several && options.json)
         std::printf("{\"files\": [");
     int status = cli::success;
     for (int f = 0; f < count; ++f)
         status = worse(status, reportOne(f, options, several));
+    // The fingerprint of the whole set, after its reports (a file alone has
+    // it in its own).
+    FingerprintResult fingerprint = FingerprintResult::noFiles;
+    if (several && options.sums) {
+        std::fflush(stdout);
+        fingerprint = titleFiles.fingerprint(reopened, setDigest);
+        reopened.close();
+        if (fingerprint == FingerprintResult::notReadAgain)
+            status = worse(status, cli::failure);
+    }
     if (several && options.json) {
         jsonSet(count);
+        if (options.sums) {
+            std::printf(",\n  ");
+            jsonFingerprint(fingerprint, setDigest);
+        }
         std::printf(",\n  \"status\": %d}", status);
     } else if (several) {
         textSet(count);
+        if (options.sums)
+            textFingerprint(fingerprint, setDigest);
     }
     if (options.json && !(count == 1 && set.standing[0] == Standing::notOpened))
         std::printf("\n");

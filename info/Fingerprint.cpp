@@ -69,17 +69,18 @@ FingerprintResult TitleFiles::fingerprint(DiskOpener& opener, uint8_t (&digest)[
     return any ? FingerprintResult::made : FingerprintResult::noFiles;
 }
 
-void textFingerprint(FingerprintResult result, const uint8_t (&digest)[digest::sha256Size])
+void textFingerprint(FingerprintResult result, const uint8_t (&digest)[digest::sha256Size], const char* indent)
 {
+    std::printf("%stitle fingerprint  ", indent);
     switch (result) {
     case FingerprintResult::made:
-        std::printf("title fingerprint  %s\n", digest::hex(digest, sizeof digest).text);
+        std::printf("%s\n", digest::hex(digest, sizeof digest).text);
         break;
     case FingerprintResult::noFiles:
-        std::printf("title fingerprint  none: d88extract writes no file of the title\n");
+        std::printf("none: d88extract writes no file of the title\n");
         break;
     case FingerprintResult::notReadAgain:
-        std::printf("title fingerprint  none: a D88 file could not be read again\n");
+        std::printf("none: a D88 file could not be read again\n");
         break;
     }
 }

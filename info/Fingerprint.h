@@ -56,8 +56,9 @@ private:
     Source sources_[slotCount];
 };
 
-// "title fingerprint  <hex>", or the line that tells why there is none.
-void textFingerprint(FingerprintResult result, const uint8_t (&digest)[digest::sha256Size]);
+// "title fingerprint  <hex>" after indent, or the line that tells why
+// there is none.
+void textFingerprint(FingerprintResult result, const uint8_t (&digest)[digest::sha256Size], const char* indent);
 // "fingerprint": "<hex>", or null.
 void jsonFingerprint(FingerprintResult result, const uint8_t (&digest)[digest::sha256Size]);
 

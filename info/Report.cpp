@@ -16,6 +16,8 @@ using titledisk::grouped;
 namespace {
 
 TrackListing listing;
+// What d88extract would write of the file being reported on.
+TitleFiles fileFiles;
 
 }  // namespace
 
@@ -253,7 +255,9 @@ public:
         Sums sums{};
         if (options_.sums) {
             sums = sumsOf(disk_, image.offset, imageEnd(image, fileSize_));
-            place_.titleFiles->add(place_.file, image, stoppedAt);
+            fileFiles.add(0, image, stoppedAt);
+            if (place_.setFiles != nullptr)
+                place_.setFiles->add(place_.file, image, stoppedAt);
         }
         const Sums* shown = options_.sums ? &sums : nullptr;
         if (options_.json) {
@@ -277,7 +281,7 @@ private:
     int64_t fileSize_;
 };
 
-// The file alone is its own set: its files are read again from it, open.
+// The file's own files are read again from it, open.
 class OpenDisk final : public DiskOpener {
 public:
     explicit OpenDisk(D88File& disk) : disk_(disk) {}
@@ -319,6 +323,7 @@ int reportFile(D88File& disk, const char* path, const ReportOptions& options, co
             std::printf("not a D88 file\n");
     }
 
+    fileFiles.clear();
     ImageWriter writer(disk, options, place, fileSize);
     verdict = examineFile(disk, writer);
     const int damaged = verdict.damagedImages;
@@ -327,12 +332,10 @@ int reportFile(D88File& disk, const char* path, const ReportOptions& options, co
     // No image at all is no D88 file: an error, though the document is
     // still written, so that a script (or the page) can tell why.
     const int status = images == 0 ? cli::failure : damaged == 0 ? cli::success : cli::damaged;
-    // Alone, the file is the whole set its fingerprint covers.
-    const bool fingerprinted = options.sums && place.alone;
     FingerprintResult fingerprint = FingerprintResult::noFiles;
-    if (fingerprinted) {
+    if (options.sums) {
         OpenDisk opener(disk);
-        fingerprint = place.titleFiles->fingerprint(opener, fingerprintDigest);
+        fingerprint = fileFiles.fingerprint(opener, fingerprintDigest);
     }
     if (options.json) {
         std::printf("],\n  \"damagedImages\": %d, \"extractorStopsAt\": ", damaged);
@@ -340,7 +343,7 @@ int reportFile(D88File& disk, const char* path, const ReportOptions& options, co
             std::printf("null");
         else
             std::printf("%d", stoppedAt);
-        if (fingerprinted) {
+        if (options.sums) {
             std::printf(", ");
             jsonFingerprint(fingerprint, fingerprintDigest);
         }
@@ -353,8 +356,8 @@ int reportFile(D88File& disk, const char* path, const ReportOptions& options, co
         else if (images > 0)
             std::printf("\n%d image%s with unreadable tables, incomplete files or tables that list no files\n",
                         damaged, damaged == 1 ? "" : "s");
-        if (fingerprinted)
-            textFingerprint(fingerprint, fingerprintDigest);
+        if (options.sums)
+            textFingerprint(fingerprint, fingerprintDigest, "");
     }
     std::fflush(stdout);
     if (notD88)
@@ -369,9 +372,7 @@ int reportFile(D88File& disk, const char* path, const ReportOptions& options, co
 int writeReport(D88File& disk, const char* path, const ReportOptions& options)
 {
     static FileVerdict verdict;
-    static TitleFiles titleFiles;
-    titleFiles.clear();
-    const int status = reportFile(disk, path, options, {0, &titleFiles, true}, verdict);
+    const int status = reportFile(disk, path, options, {0, nullptr}, verdict);
     if (options.json)
         std::printf("\n");
     return status;

@@ -16,13 +16,12 @@ struct ReportOptions {
     bool sums = true;
 };
 
-// The file's place in the set: its number, and where what d88extract would
-// write of it is gathered for the fingerprint (with sums on). A file
-// reported alone (alone) has the fingerprint in its own report.
+// The file's place in a set of several: its number, and the set's files
+// that the fingerprint of the whole set covers, where what d88extract would
+// write of this file is added (with sums on). Null for a file alone.
 struct SetPlace {
     int file;
-    TitleFiles* titleFiles;
-    bool alone;
+    TitleFiles* setFiles;
 };
 
 // Inspects every image of the open disk and writes the report; returns the
@@ -30,7 +29,8 @@ struct SetPlace {
 // 1 no D88 image in the file, or it is not a D88 file (said on standard
 // error, and the report is still written), 2 something would be lost or a
 // disk is not the title's. verdict is what the file holds; the JSON object
-// is written without its line end.
+// is written without its line end. With sums on, the report gives the
+// file's own fingerprint, and place (if given) gathers its files for the set's.
 int reportFile(D88File& disk, const char* path, const ReportOptions& options, const SetPlace& place,
                FileVerdict& verdict);
 

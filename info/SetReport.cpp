@@ -33,6 +33,7 @@ struct SetHoldings {
 SetHoldings set;
 FileVerdict verdict;
 TitleFiles titleFiles;
+uint8_t setDigest[digest::sha256Size];
 
 // The set's files opened again by their paths for the fingerprint, one at a
 // time: the one asked for stays open while the next file asked for is it.
@@ -60,7 +61,6 @@ private:
 };
 
 PathOpener reopened;
-uint8_t setDigest[digest::sha256Size];
 
 int worse(int a, int b)
 {
@@ -109,7 +109,7 @@ void textFiles(int count, const char* title, bool (*chosen)(Standing))
         std::printf("\n");
 }
 
-void textSet(int count)
+void textSet(int count, const FingerprintResult* fingerprint)
 {
     std::printf("\nset of %d files\n", count);
     for (int d = 0; d < diskCount; ++d) {
@@ -131,6 +131,8 @@ void textSet(int count)
     }
     textFiles(count, "  no disk of this title: ", holdsNone);
     textFiles(count, "  not read: ", [](Standing standing) { return standing == Standing::notOpened; });
+    if (fingerprint != nullptr)
+        textFingerprint(*fingerprint, setDigest, "  ");
 
     int lacking = 0;
     int doubled = 0;
@@ -232,7 +234,7 @@ int reportOne(int f, const ReportOptions& options, bool several)
         std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, fileio::systemReason(error));
         return cli::failure;
     }
-    const int status = reportFile(disk, path, options, {f, &titleFiles, !several}, verdict);
+    const int status = reportFile(disk, path, options, {f, several ? &titleFiles : nullptr}, verdict);
     set.standing[f] = verdict.notD88File           ? Standing::notD88File
                       : verdict.imageCount == 0     ? Standing::noImage
                       : verdict.holdsNoTitleDisk()  ? Standing::noTitleDisk
@@ -259,8 +261,8 @@ int reportFiles(const char* const* paths, int count, const ReportOptions& option
     int status = cli::success;
     for (int f = 0; f < count; ++f)
         status = worse(status, reportOne(f, options, several));
-    // The fingerprint of the whole set, after its reports (a file alone has
-    // it in its own).
+    // The fingerprint of the whole set, after its reports (each of which
+    // has its file's own).
     FingerprintResult fingerprint = FingerprintResult::noFiles;
     if (several && options.sums) {
         std::fflush(stdout);
@@ -277,9 +279,7 @@ int reportFiles(const char* const* paths, int count, const ReportOptions& option
         }
         std::printf(",\n  \"status\": %d}", status);
     } else if (several) {
-        textSet(count);
-        if (options.sums)
-            textFingerprint(fingerprint, setDigest);
+        textSet(count, options.sums ? &fingerprint : nullptr);
     }
     if (options.json && !(count == 1 && set.standing[0] == Standing::notOpened))
         std::printf("\n");

@@ -70,6 +70,13 @@ public:
     }
     int writeProtect() const { return writeProtect_; }
     int64_t fileSize();
+    // Copies at most length bytes of the open file or bytes from position on
+    // into dest, as they are (within the first 2 GiB, as every read);
+    // returns the bytes that arrived. For tools that hash the file itself.
+    int32_t readBytes(int64_t position, uint8_t* dest, int32_t length)
+    {
+        return position >= 0 && length > 0 ? readAt(position, dest, length) : 0;
+    }
 
     // Sector numbers with which a run starts each new track and after which
     // it leaves one.

@@ -165,6 +165,7 @@ void reportBoth(const uint8_t* data, size_t size, int extractStatus)
         info::ReportOptions options;
         options.json = json;
         options.tracks = true;
+        options.sums = false;
         const int status = info::writeReport(disk, "input.d88", options);
         const bool noImage = disk.imageCount() == 0 || titledisk::notAD88File(disk);
         if (noImage ? status != 1 : status != 0 && status != 2)

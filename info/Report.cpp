@@ -4,6 +4,7 @@
 #include "Digits.h"
 #include "ExitStatus.h"
 #include "NotD88.h"
+#include "Sums.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -15,6 +16,8 @@ using titledisk::grouped;
 namespace {
 
 TrackListing listing;
+// What d88extract would write of the file being reported on.
+TitleFiles fileFiles;
 
 }  // namespace
 
@@ -121,7 +124,7 @@ void textTitleDisk(const TitleDiskReport& title)
     std::printf("  room for d88repack --grow: %s bytes after the last file\n", grouped(title.growRoom).text);
 }
 
-void textImage(const ImageReport& image, int stoppedAt)
+void textImage(const ImageReport& image, int stoppedAt, const Sums* sums)
 {
     std::printf("\nimage %d at offset %s\n", image.index, grouped(image.offset).text);
     std::printf("  name       \"%s\"\n", image.name);
@@ -129,6 +132,8 @@ void textImage(const ImageReport& image, int stoppedAt)
     std::printf("  media      %s (0x%02X), write-protect %s (0x%02X)\n", media != nullptr ? media : "unknown",
                 image.mediaType, image.writeProtect != 0 ? "on" : "off", image.writeProtect);
     textSize(image);
+    if (sums != nullptr)
+        textSums(*sums);
     if (stoppedAt >= 0)
         std::printf("  not extracted: d88extract stops at image %d\n", stoppedAt);
     textTitleDisk(image.title);
@@ -201,7 +206,7 @@ void jsonTitleDisk(const TitleDiskReport& title)
     std::printf("],\n       \"growRoom\": %d}", title.growRoom);
 }
 
-void jsonImage(const ImageReport& image, int stoppedAt)
+void jsonImage(const ImageReport& image, int stoppedAt, const Sums* sums)
 {
     const char* media = mediaTypeName(image.mediaType);
     std::printf("\n    {\"index\": %d, \"offset\": %" PRId32 ", \"name\": ", image.index, image.offset);
@@ -215,6 +220,10 @@ void jsonImage(const ImageReport& image, int stoppedAt)
                 ", \"diskSizeCheck\": \"%s\", \"diskSizeDifference\": %" PRId64 ", \"extracted\": %s",
                 image.mediaType, image.writeProtect != 0 ? "true" : "false", image.writeProtect, image.diskSize,
                 sizeCheckName(image.sizeCheck), image.sizeDifference, stoppedAt < 0 ? "true" : "false");
+    if (sums != nullptr) {
+        std::printf(",\n     ");
+        jsonSums(*sums);
+    }
     jsonTitleDisk(image.title);
 }
 
@@ -237,22 +246,34 @@ void jsonTracks(D88File& disk)
     std::printf("]");
 }
 
-// Each image as text or JSON, with its tracks when asked for.
+// Each image as text or JSON, with its sums and tracks when asked for; what
+// d88extract would write of it goes to the fingerprint's files.
 class ImageWriter final : public ImageVisitor {
 public:
-    ImageWriter(D88File& disk, const ReportOptions& options) : disk_(disk), options_(options) {}
+    ImageWriter(D88File& disk, const ReportOptions& options, const SetPlace& place, int64_t fileSize)
+        : disk_(disk), options_(options), place_(place), fileSize_(fileSize)
+    {
+    }
 
     void visit(const ImageReport& image, int stoppedAt) override
     {
+        Sums sums{};
+        if (options_.sums) {
+            sums = sumsOf(disk_, image.offset, imageEnd(image, fileSize_));
+            fileFiles.add(0, image, stoppedAt);
+            if (place_.setFiles != nullptr)
+                place_.setFiles->add(place_.file, image, stoppedAt);
+        }
+        const Sums* shown = options_.sums ? &sums : nullptr;
         if (options_.json) {
             if (image.index > 0)
                 std::putchar(',');
-            jsonImage(image, stoppedAt);
+            jsonImage(image, stoppedAt, shown);
             if (options_.tracks)
                 jsonTracks(disk_);
             std::printf("}");
         } else {
-            textImage(image, stoppedAt);
+            textImage(image, stoppedAt, shown);
             if (options_.tracks)
                 textTracks(disk_);
         }
@@ -261,11 +282,26 @@ public:
 private:
     D88File& disk_;
     const ReportOptions& options_;
+    const SetPlace& place_;
+    int64_t fileSize_;
 };
+
+// The file's own files are read again from it, open.
+class OpenDisk final : public DiskOpener {
+public:
+    explicit OpenDisk(D88File& disk) : disk_(disk) {}
+    D88File* open(int) override { return &disk_; }
+
+private:
+    D88File& disk_;
+};
+
+uint8_t fingerprintDigest[digest::sha256Size];
 
 }  // namespace
 
-int reportFile(D88File& disk, const char* path, const ReportOptions& options, FileVerdict& verdict)
+int reportFile(D88File& disk, const char* path, const ReportOptions& options, const SetPlace& place,
+               FileVerdict& verdict)
 {
     const int64_t fileSize = disk.fileSize();
     const bool notD88 = titledisk::notAD88File(disk);
@@ -274,15 +310,26 @@ int reportFile(D88File& disk, const char* path, const ReportOptions& options, Fi
     if (options.json) {
         std::printf("{\"file\": ");
         jsonString(path);
-        std::printf(", \"fileSize\": %" PRId64 ", \"imageCount\": %d,%s\n  \"images\": [", fileSize, images,
+        std::printf(", \"fileSize\": %" PRId64 ", \"imageCount\": %d,%s\n  ", fileSize, images,
                     notD88 ? " \"notD88File\": true," : "");
-    } else if (notD88) {
-        std::printf("%s: %s bytes\nnot a D88 file\n", path, grouped(fileSize).text);
+        if (options.sums) {
+            jsonSums(sumsOf(disk, 0, fileSize));
+            std::printf(",\n  ");
+        }
+        std::printf("\"images\": [");
     } else {
-        std::printf("%s: %s bytes, %d image%s\n", path, grouped(fileSize).text, images, images == 1 ? "" : "s");
+        if (notD88)
+            std::printf("%s: %s bytes\n", path, grouped(fileSize).text);
+        else
+            std::printf("%s: %s bytes, %d image%s\n", path, grouped(fileSize).text, images, images == 1 ? "" : "s");
+        if (options.sums)
+            textSums(sumsOf(disk, 0, fileSize));
+        if (notD88)
+            std::printf("not a D88 file\n");
     }
 
-    ImageWriter writer(disk, options);
+    fileFiles.clear();
+    ImageWriter writer(disk, options, place, fileSize);
     verdict = examineFile(disk, writer);
     const int damaged = verdict.damagedImages;
     const int stoppedAt = verdict.stoppedAt;
@@ -290,20 +337,32 @@ int reportFile(D88File& disk, const char* path, const ReportOptions& options, Fi
     // No image at all is no D88 file: an error, though the document is
     // still written, so that a script (or the page) can tell why.
     const int status = images == 0 ? cli::failure : damaged == 0 ? cli::success : cli::damaged;
+    FingerprintResult fingerprint = FingerprintResult::noFiles;
+    if (options.sums) {
+        OpenDisk opener(disk);
+        fingerprint = fileFiles.fingerprint(opener, fingerprintDigest);
+    }
     if (options.json) {
         std::printf("],\n  \"damagedImages\": %d, \"extractorStopsAt\": ", damaged);
         if (stoppedAt < 0)
             std::printf("null");
         else
             std::printf("%d", stoppedAt);
+        if (options.sums) {
+            std::printf(", ");
+            jsonFingerprint(fingerprint, fingerprintDigest);
+        }
         std::printf(", \"status\": %d}", status);
-    } else if (images > 0 && damaged == 0) {
-        std::printf("\nall file tables read, every file complete\n");
-    } else if (verdict.holdsNoTitleDisk() && stoppedAt < 0) {
-        std::printf("\nholds no disk of this title: no file table lists a file\n");
-    } else if (images > 0) {
-        std::printf("\n%d image%s with unreadable tables, incomplete files or tables that list no files\n", damaged,
-                    damaged == 1 ? "" : "s");
+    } else {
+        if (images > 0 && damaged == 0)
+            std::printf("\nall file tables read, every file complete\n");
+        else if (verdict.holdsNoTitleDisk() && stoppedAt < 0)
+            std::printf("\nholds no disk of this title: no file table lists a file\n");
+        else if (images > 0)
+            std::printf("\n%d image%s with unreadable tables, incomplete files or tables that list no files\n",
+                        damaged, damaged == 1 ? "" : "s");
+        if (options.sums)
+            textFingerprint(fingerprint, fingerprintDigest, "");
     }
     std::fflush(stdout);
     if (notD88)
@@ -318,7 +377,7 @@ int reportFile(D88File& disk, const char* path, const ReportOptions& options, Fi
 int writeReport(D88File& disk, const char* path, const ReportOptions& options)
 {
     static FileVerdict verdict;
-    const int status = reportFile(disk, path, options, verdict);
+    const int status = reportFile(disk, path, options, {0, nullptr}, verdict);
     if (options.json)
         std::printf("\n");
     return status;

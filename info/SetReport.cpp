@@ -32,6 +32,35 @@ struct SetHoldings {
 
 SetHoldings set;
 FileVerdict verdict;
+TitleFiles titleFiles;
+uint8_t setDigest[digest::sha256Size];
+
+// The set's files opened again by their paths for the fingerprint, one at a
+// time: the one asked for stays open while the next file asked for is it.
+class PathOpener final : public DiskOpener {
+public:
+    D88File* open(int file) override
+    {
+        if (file != open_) {
+            open_ = disk_.openStream(fileio::openStream(set.paths[file], "rb")) ? file : -1;
+            if (open_ < 0)
+                std::fprintf(stderr, "d88info: cannot open %s again: %s\n", set.paths[file],
+                             fileio::systemReason(errno));
+        }
+        return open_ == file ? &disk_ : nullptr;
+    }
+    void close()
+    {
+        disk_.close();
+        open_ = -1;
+    }
+
+private:
+    D88File disk_;
+    int open_ = -1;
+};
+
+PathOpener reopened;
 
 int worse(int a, int b)
 {
@@ -80,7 +109,7 @@ void textFiles(int count, const char* title, bool (*chosen)(Standing))
         std::printf("\n");
 }
 
-void textSet(int count)
+void textSet(int count, const FingerprintResult* fingerprint)
 {
     std::printf("\nset of %d files\n", count);
     for (int d = 0; d < diskCount; ++d) {
@@ -102,6 +131,8 @@ void textSet(int count)
     }
     textFiles(count, "  no disk of this title: ", holdsNone);
     textFiles(count, "  not read: ", [](Standing standing) { return standing == Standing::notOpened; });
+    if (fingerprint != nullptr)
+        textFingerprint(*fingerprint, setDigest, "  ");
 
     int lacking = 0;
     int doubled = 0;
@@ -203,7 +234,7 @@ int reportOne(int f, const ReportOptions& options, bool several)
         std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, fileio::systemReason(error));
         return cli::failure;
     }
-    const int status = reportFile(disk, path, options, verdict);
+    const int status = reportFile(disk, path, options, {f, several ? &titleFiles : nullptr}, verdict);
     set.standing[f] = verdict.notD88File           ? Standing::notD88File
                       : verdict.imageCount == 0     ? Standing::noImage
                       : verdict.holdsNoTitleDisk()  ? Standing::noTitleDisk
@@ -223,17 +254,32 @@ int reportFiles(const char* const* paths, int count, const ReportOptions& option
 {
     set = SetHoldings();
     set.paths = paths;
+    titleFiles.clear();
     const bool several = count > 1;
     if (several && options.json)
         std::printf("{\"files\": [");
     int status = cli::success;
     for (int f = 0; f < count; ++f)
         status = worse(status, reportOne(f, options, several));
+    // The fingerprint of the whole set, after its reports (each of which
+    // has its file's own).
+    FingerprintResult fingerprint = FingerprintResult::noFiles;
+    if (several && options.sums) {
+        std::fflush(stdout);
+        fingerprint = titleFiles.fingerprint(reopened, setDigest);
+        reopened.close();
+        if (fingerprint == FingerprintResult::notReadAgain)
+            status = worse(status, cli::failure);
+    }
     if (several && options.json) {
         jsonSet(count);
+        if (options.sums) {
+            std::printf(",\n  ");
+            jsonFingerprint(fingerprint, setDigest);
+        }
         std::printf(",\n  \"status\": %d}", status);
     } else if (several) {
-        textSet(count);
+        textSet(count, options.sums ? &fingerprint : nullptr);
     }
     if (options.json && !(count == 1 && set.standing[0] == Standing::notOpened))
         std::printf("\n");

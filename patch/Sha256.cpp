@@ -1,20 +1,14 @@
 #include "Sha256.h"
 
-#include "Sha256Digest.h"
+#include "Digests.h"
 
 namespace patch {
 
 std::string sha256Hex(const repack::Bytes& bytes)
 {
-    uint8_t digest[digestSize];
-    sha256Digest(bytes.data(), bytes.size(), digest);
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (const uint8_t byte : digest) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0F];
-    }
-    return text;
+    uint8_t digest[digest::sha256Size];
+    digest::sha256(bytes.data(), bytes.size(), digest);
+    return digest::hex(digest, sizeof digest).text;
 }
 
 }  // namespace patch

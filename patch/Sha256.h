@@ -1,5 +1,5 @@
 // The SHA-256 of a file's bytes, by which a patch knows the files it
-// replaces. The hashing is the system's own (Sha256Digest.h).
+// replaces. The hashing is the system's own (digest/Digests.h).
 #ifndef D88EXTRACT_PATCH_SHA256_H
 #define D88EXTRACT_PATCH_SHA256_H
 

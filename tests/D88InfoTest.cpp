@@ -1,6 +1,7 @@
 // d88info end to end: its report on healthy and damaged images, checked
 // against what d88extract really writes for the same image.
 #include "D88Builder.h"
+#include "ExpectedSums.h"
 #include "JsonDocument.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
@@ -175,6 +176,40 @@ TEST_F(D88InfoTest, ImageCutShortByTheEndOfTheFile)
     const long long start = (256 + 0x2C) + 2000 + 40;  // B03's first byte in the file area
     EXPECT_EQ(b03.at("missing").get<long long>(), 5000 - (18 * 256 + 3 * 256 + 100 - start));
     expectExtractorAgrees(path, report, disk);
+}
+
+// The sums of the whole file and of each image's bytes, the last image's cut
+// at the end of the file, as zlib and nettle give them.
+TEST_F(D88InfoTest, SumsOfTheFileAndOfEachImage)
+{
+    const std::vector<Image> images = d88::titleImages(d88::sampleSet(3, 0.2));
+    Bytes bytes = d88::build(images);
+    bytes = d88::cutShort(bytes, bytes.size() - 5000);
+    const std::string path = write(bytes);
+    const auto expectSums = [](const Json& sums, const Bytes& of) {
+        const testing_support::ExpectedSums expected = testing_support::expectedSums(of);
+        EXPECT_EQ(sums.at("crc32").get<std::string>(), expected.crc32);
+        EXPECT_EQ(sums.at("sha1").get<std::string>(), expected.sha1);
+        EXPECT_EQ(sums.at("sha256").get<std::string>(), expected.sha256);
+    };
+    const Json report = json(path, 0);  // only the filler after the last file is cut
+    EXPECT_EQ(report.at("images").at(4).at("diskSizeCheck").get<std::string>(), "past end of file");
+    expectSums(report, bytes);
+    const std::string text = info({path}).out;
+    // The file's sums right below its first line.
+    const std::string fileSums = testing_support::sumsLines(bytes) + "\nimage 0 ";
+    EXPECT_EQ(text.substr(text.find('\n') + 1, fileSums.size()), fileSums) << text;
+    for (size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Json& image = report.at("images").at(i);
+        const size_t offset = static_cast<size_t>(image.at("offset").get<long long>());
+        const size_t end = std::min(offset + static_cast<size_t>(image.at("diskSize").get<long long>()), bytes.size());
+        const Bytes imageBytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        expectSums(image, imageBytes);
+        // Below the image's disk size.
+        EXPECT_NE(text.find("\n" + testing_support::sumsLines(imageBytes) + "  title disk "), std::string::npos);
+    }
 }
 
 // Files of length 0 lose nothing: complete, whether d88extract writes an
@@ -419,9 +454,13 @@ TEST_F(D88InfoTest, EmptyFileWithAnOddPath)
     EXPECT_EQ(report.at("images"), Json::array());
     EXPECT_EQ(report.at("damagedImages").get<long long>(), 0);
     EXPECT_EQ(report.at("status").get<long long>(), 1);
+    EXPECT_EQ(report.at("crc32").get<std::string>(), "00000000");
+    EXPECT_EQ(report.at("sha256").get<std::string>(), testing_support::expectedSums({}).sha256);
+    EXPECT_TRUE(report.at("fingerprint").is_null());
     const RunResult text = info({path});
     EXPECT_EQ(text.status, 1);
-    EXPECT_EQ(text.out, path + ": 0 bytes, 0 images\n");
+    EXPECT_EQ(text.out, path + ": 0 bytes, 0 images\n" + testing_support::sumsLines({}) +
+                            "title fingerprint  none: d88extract writes no file of the title\n");
     EXPECT_EQ(text.err, error);
 }
 

@@ -4,6 +4,8 @@
 // named on the line before the usage.
 #include "D88Builder.h"
 #include "ExpectedConsole.h"
+#include "ExpectedSums.h"
+#include "Folders.h"
 #include "ForeignDisks.h"
 #include "JsonDocument.h"
 #include "TestSupport.h"
@@ -151,6 +153,13 @@ TEST(D88InfoSet, SaysWhatTheSetHoldsAndLacks)
     args.push_back("blank.d88");
     args.push_back("absent.d88");
 
+    // The set's fingerprint covers the files d88extract writes of the D88
+    // files that open, in turn into one folder.
+    std::vector<fs::path> opened;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        opened.push_back(dir / args[i]);
+    const std::string fingerprint = testing_support::expectedFingerprint(testing_support::extractedFiles(opened, 1));
+
     const Program& info = Program::info();
     const RunResult text = info.run(args, dir.path());
     EXPECT_EQ(text.status, 1);
@@ -163,6 +172,7 @@ TEST(D88InfoSet, SaysWhatTheSetHoldsAndLacks)
                                 "  data disk 4 (E)  e.d88 image 0\n"
                                 "  no disk of this title: blank.d88\n"
                                 "  not read: absent.d88\n"
+                                "  title fingerprint  " + fingerprint + "\n"
                                 "the set lacks disk C; holds disk B more than once\n";
     ASSERT_GE(out.size(), summary.size());
     EXPECT_EQ(out.substr(out.size() - summary.size()), summary) << out;
@@ -189,6 +199,7 @@ TEST(D88InfoSet, SaysWhatTheSetHoldsAndLacks)
     EXPECT_EQ(set.at("disks").at(1).at("heldCount").get<long long>(), 2);
     EXPECT_EQ(set.at("disks").at(1).at("heldBy").at(1).at("file").get<std::string>(), "b-copy.d88");
     EXPECT_EQ(set.at("disks").at(4).at("heldBy").at(0).at("image").get<long long>(), 0);
+    EXPECT_EQ(report.at("fingerprint").get<std::string>(), fingerprint);
     EXPECT_EQ(report.at("status").get<long long>(), 1);
 }
 

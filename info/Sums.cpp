@@ -1,0 +1,62 @@
+#include "Sums.h"
+
+#include <cstdio>
+
+namespace info {
+
+namespace {
+
+uint8_t chunk[65536];
+
+}  // namespace
+
+Sums sumsOf(D88File& disk, int64_t begin, int64_t end)
+{
+    Sums sums{true, {}};
+    digest::Sums running;
+    for (int64_t at = begin; at < end;) {
+        const int32_t want = end - at < static_cast<int64_t>(sizeof chunk) ? static_cast<int32_t>(end - at)
+                                                                           : static_cast<int32_t>(sizeof chunk);
+        const int32_t got = disk.readBytes(at, chunk, want);
+        if (got != want) {
+            sums.read = false;
+            break;
+        }
+        running.add(chunk, static_cast<size_t>(got));
+        at += got;
+    }
+    running.finish(sums.values);
+    return sums;
+}
+
+int64_t imageEnd(const ImageReport& image, int64_t fileSize)
+{
+    if (image.diskSize <= 0)
+        return fileSize;
+    const int64_t end = static_cast<int64_t>(image.offset) + image.diskSize;
+    return end < fileSize ? end : fileSize;
+}
+
+void textSums(const Sums& sums)
+{
+    if (!sums.read) {
+        std::printf("  sums       none: not every byte could be read (2 GiB or more)\n");
+        return;
+    }
+    std::printf("  crc32      %s\n", digest::hexCrc32(sums.values.crc32).text);
+    std::printf("  sha1       %s\n", digest::hex(sums.values.sha1, sizeof sums.values.sha1).text);
+    std::printf("  sha256     %s\n", digest::hex(sums.values.sha256, sizeof sums.values.sha256).text);
+}
+
+void jsonSums(const Sums& sums)
+{
+    if (!sums.read) {
+        std::printf("\"crc32\": null, \"sha1\": null, \"sha256\": null");
+        return;
+    }
+    std::printf("\"crc32\": \"%s\", \"sha1\": \"%s\", \"sha256\": \"%s\"", digest::hexCrc32(sums.values.crc32).text,
+                digest::hex(sums.values.sha1, sizeof sums.values.sha1).text,
+                digest::hex(sums.values.sha256, sizeof sums.values.sha256).text);
+}
+
+}  // namespace info

@@ -1,6 +1,7 @@
 #include "PatchFile.h"
 
 #include "Limits.h"
+#include "PatchMembers.h"
 #include "PatchReader.h"
 #include "Sha256.h"
 
@@ -13,40 +14,9 @@ namespace {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-OrderedJson digestJson(const Digest& digest)
-{
-    OrderedJson json;
-    json["size"] = digest.size;
-    json["sha256"] = digest.sha256;
-    return json;
-}
-
 Bytes contentOf(const Patch& patch)
 {
-    OrderedJson json;
-    json["title"] = patch.title;
-    json["release"] = patch.release;
-    json["authors"] = patch.authors;
-    json["notes"] = patch.notes;
-    json["grow"] = patch.grow;
-    json["files"] = OrderedJson::array();
-    for (const ChangedFile& file : patch.files) {
-        OrderedJson entry;
-        entry["name"] = file.name;
-        entry["original"] = digestJson(file.original);
-        entry["patched"] = digestJson(file.patched);
-        entry["delta"] = OrderedJson::binary(file.delta ? *file.delta : Bytes());
-        json["files"].push_back(std::move(entry));
-    }
-    json["unchanged"] = OrderedJson::array();
-    for (const UnchangedFile& file : patch.unchanged) {
-        OrderedJson entry;
-        entry["name"] = file.name;
-        entry["size"] = file.digest.size;
-        entry["sha256"] = file.digest.sha256;
-        json["unchanged"].push_back(std::move(entry));
-    }
-    return OrderedJson::to_cbor(json);
+    return OrderedJson::to_cbor(patchMembers(patch, DeltasAs::bytes));
 }
 
 bool damaged(PatchDamage& damage, PatchDamage::Kind kind)

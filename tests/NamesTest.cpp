@@ -5,6 +5,7 @@
 // same console bytes, exit status and files. (Under Wine this is the
 // Windows programs' wide names, from the command line to every file call.)
 #include "D88Builder.h"
+#include "Folders.h"
 #include "TestSupport.h"
 #include "TitleDisk.h"
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Files = std::map<std::string, d88::Bytes>;
+using testing_support::Files;
 
 constexpr char plainName[] = "plain";
 
@@ -41,16 +42,6 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
-}
-
-// Every file under folder, by its path relative to it.
-Files treeOf(const fs::path& folder)
-{
-    Files files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).u8string()] = d88::readFile(entry.path().string());
-    return files;
 }
 
 // Files with every name's name part replaced.
@@ -110,7 +101,7 @@ Outcome runAll(const fs::path& root, const std::string& name)
             fs::resize_file(files / "B03", 1000);
         }
     }
-    outcome.files = treeOf(folder);
+    outcome.files = testing_support::filesUnder(folder);
     return outcome;
 }
 

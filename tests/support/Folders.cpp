@@ -27,7 +27,7 @@ Files filesUnder(const fs::path& folder)
     Files files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).generic_string()] = d88::readFile(entry.path().string());
+            files[fs::relative(entry.path(), folder).generic_u8string()] = d88::readFile(entry.path().string());
     return files;
 }
 

@@ -22,7 +22,8 @@ void writeFolder(const fs::path& folder, const Files& files);
 // The names directly in folder: what a tool left behind.
 std::set<std::string> namesIn(const fs::path& folder);
 
-// Every regular file under folder, by its path relative to it ("FILES/B02").
+// Every regular file under folder, by its path relative to it in UTF-8
+// ("FILES/B02").
 Files filesUnder(const fs::path& folder);
 
 // What the real d88extract leaves in FILES, run in work on each D88 file in

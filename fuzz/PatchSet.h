@@ -30,11 +30,14 @@ inline std::vector<patch::D88Input> splitSet()
 }
 
 // What d88extract writes from the D88 files, in order, into one folder.
-inline patch::Folder extracted(const std::vector<patch::D88Input>& inputs)
+inline repack::HandedFiles extracted(const std::vector<patch::D88Input>& inputs)
 {
     patch::TitleSet set;
     patch::readSet(inputs, set);
-    return set.folder;
+    repack::HandedFiles files;
+    for (const auto& entry : set.folder)
+        files[entry.first] = patch::bytesIn(inputs, set.folder, entry.first);
+    return files;
 }
 
 }  // namespace fuzz_patch

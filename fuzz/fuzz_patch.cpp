@@ -22,7 +22,7 @@
 namespace {
 
 using patch::Bytes;
-using patch::Folder;
+using Folder = repack::HandedFiles;
 
 [[noreturn]] void finding(const char* what, const std::string& name)
 {

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<patch::D88Input> set = fuzz_patch::wholeSet();
-    const patch::Folder original = fuzz_patch::extracted(set);
+    const repack::HandedFiles original = fuzz_patch::extracted(set);
     const struct {
         const char* name;
         const char* file;

@@ -21,7 +21,7 @@ bool sameAsMadeOn(const UnchangedFile& file, const Findings& found)
     if (chain != found.chains.files.end())
         return chain->second.nodeOf(file.digest) >= 0;
     for (const HeldDisk* disk : found.set.holders(letterOf(file.name)))
-        if (digestOf(bytesIn(found.set.folders[disk->input], file.name)) != file.digest)
+        if (digestIn(found.set.folders[disk->input], file.name) != file.digest)
             return false;
     return true;
 }
@@ -56,13 +56,14 @@ void checkUnchanged(const std::vector<GivenPatch>& patches, ApplyOutcome& outcom
 
 // The final bytes of each file with links still to apply, by name, each
 // link decoded from the bytes before it; the first damage stops it.
-repack::HandedFiles rebuilt(const std::vector<GivenPatch>& patches, ApplyOutcome& outcome)
+repack::HandedFiles rebuilt(const std::vector<GivenPatch>& patches, const std::vector<D88Input>& dumps,
+                            ApplyOutcome& outcome)
 {
     repack::HandedFiles files;
     for (const std::string& name : outcome.found.toPatch) {
         const FileChain& chain = outcome.found.chains.files.at(name);
         const size_t input = outcome.found.holder.at(name);
-        Bytes bytes = bytesIn(outcome.found.set.folders[input], name);
+        Bytes bytes = bytesIn(dumps, outcome.found.set.folders[input], name);
         for (size_t link = static_cast<size_t>(outcome.found.node.at(name)) + 1; link < chain.nodes.size(); ++link) {
             Bytes next;
             outcome.damage = rebuild(*chain.changes[link - 1], bytes, next);
@@ -117,7 +118,7 @@ ApplyOutcome applyPatches(const std::vector<GivenPatch>& patches, const std::vec
                                                                                : repack::Status::refused;
         return outcome;
     }
-    const repack::HandedFiles files = rebuilt(patches, outcome);
+    const repack::HandedFiles files = rebuilt(patches, dumps, outcome);
     if (outcome.damage.kind != PatchDamage::none) {
         outcome.status = repack::Status::refused;
         return outcome;

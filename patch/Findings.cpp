@@ -29,7 +29,7 @@ void findNodes(Findings& found)
 {
     for (const auto& [name, input] : found.holder) {
         const FileChain& chain = found.chains.files.at(name);
-        const Digest now = digestOf(bytesIn(found.set.folders[input], name));
+        const Digest now = digestIn(found.set.folders[input], name);
         const int node = chain.nodeOf(now);
         found.found[name] = now;
         found.node[name] = node;

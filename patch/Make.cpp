@@ -49,7 +49,8 @@ bool refused(const MakeOutcome& outcome)
            !outcome.damaged.empty() || outcome.nothingToPatch;
 }
 
-Patch patchOf(const TitleSet& set, const repack::HandedFiles& edited, const Names& changed, const MakeOptions& options)
+Patch patchOf(const std::vector<D88Input>& originals, const TitleSet& set, const repack::HandedFiles& edited,
+              const Names& changed, const MakeOptions& options)
 {
     Patch patch;
     patch.title = options.texts.title;
@@ -58,24 +59,24 @@ Patch patchOf(const TitleSet& set, const repack::HandedFiles& edited, const Name
     patch.notes = options.texts.notes;
     patch.grow = options.grow;
     for (const std::string& name : changed) {
-        const Bytes& original = bytesIn(set.folder, name);
+        const Bytes original = bytesIn(originals, set.folder, name);
         const Bytes& bytes = edited.at(name);
-        patch.files.push_back({name, digestOf(original), digestOf(bytes), bytes, deltaOf(original, bytes)});
+        patch.files.push_back({name, digestIn(set.folder, name), digestOf(bytes), bytes, deltaOf(original, bytes)});
     }
     const std::set<std::string> changing(changed.begin(), changed.end());
-    for (const auto& [name, bytes] : set.folder)
+    for (const auto& [name, file] : set.folder)
         if (changing.count(name) == 0)
-            patch.unchanged.push_back({name, digestOf(bytes)});
+            patch.unchanged.push_back({name, file.digest});
     return patch;
 }
 
 // The name of the first file whose delta does not give its bytes back from
 // its original, as apply will decode it; "" when every one does.
-std::string badDelta(const TitleSet& set, const Patch& patch)
+std::string badDelta(const std::vector<D88Input>& originals, const TitleSet& set, const Patch& patch)
 {
     for (const ChangedFile& file : patch.files) {
         Bytes rebuiltBytes;
-        if (rebuild(file, bytesIn(set.folder, file.name), rebuiltBytes).kind != PatchDamage::none ||
+        if (rebuild(file, bytesIn(originals, set.folder, file.name), rebuiltBytes).kind != PatchDamage::none ||
             rebuiltBytes != file.bytes)
             return file.name;
     }
@@ -101,7 +102,7 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
         return outcome;
     }
     for (const auto& [name, bytes] : edited)
-        if (!set.holders(letterOf(name)).empty() && bytes != bytesIn(set.folder, name))
+        if (!set.holders(letterOf(name)).empty() && digestOf(bytes) != digestIn(set.folder, name))
             outcome.changed.push_back(name);
     outcome.nameRefusals = repack::caseRefusals(options.ignored);
     refuseSorting(originals, set, edited, outcome);
@@ -127,8 +128,8 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
             outcome.status = repack::Status::refused;
         return outcome;
     }
-    outcome.patch = patchOf(set, edited, outcome.changed, options);
-    outcome.badDelta = badDelta(set, outcome.patch);
+    outcome.patch = patchOf(originals, set, edited, outcome.changed, options);
+    outcome.badDelta = badDelta(originals, set, outcome.patch);
     outcome.file = toPatchFile(outcome.patch);
     // Files of at most a disk each and texts within their limits make no
     // larger patch than apply reads.

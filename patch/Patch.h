@@ -29,6 +29,7 @@ struct Digest {
 };
 
 Digest digestOf(const Bytes& bytes);
+Digest digestOf(const uint8_t* bytes, size_t size);
 
 struct ChangedFile {
     std::string name;

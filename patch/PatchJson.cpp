@@ -3,7 +3,6 @@
 #include "Patch.h"
 
 #include "PatchReader.h"
-#include "Sha256.h"
 
 #include <nlohmann/json.hpp>
 
@@ -57,11 +56,6 @@ private:
 };
 
 }  // namespace
-
-Digest digestOf(const Bytes& bytes)
-{
-    return {bytes.size(), sha256Hex(bytes)};
-}
 
 bool fromJson(const std::string& text, Patch& patch, std::string& damage)
 {

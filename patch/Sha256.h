@@ -10,6 +10,7 @@
 namespace patch {
 
 // 64 lowercase hex digits, as sha256sum prints them.
+std::string sha256Hex(const uint8_t* bytes, size_t size);
 std::string sha256Hex(const repack::Bytes& bytes);
 
 }  // namespace patch

@@ -14,14 +14,17 @@ namespace {
 // The file of a run as d88extract writes it into folder, noted on the disk
 // when the disk does not deliver it in full. A file of length 0 loses
 // nothing, whether or not d88extract writes it.
-void extractInto(D88File& image, const std::string& name, const titledisk::FileRun& run, Folder& folder,
-                 HeldDisk* disk)
+void extractInto(D88File& image, const std::string& name, const titledisk::FileRun& run, SetFile where,
+                 Folder& folder, HeldDisk* disk)
 {
-    repack::Extracted file = repack::extract(image, run);
+    const repack::ExtractedView file = repack::extractInPlace(image, run);
     if (disk != nullptr && !file.complete && run.size > 0)
-        (file.bytes ? disk->shortFiles : disk->unreadable).push_back(name);
-    if (file.bytes)
-        folder[name] = std::move(*file.bytes);
+        (file.bytes != nullptr ? disk->shortFiles : disk->unreadable).push_back(name);
+    if (file.bytes == nullptr)
+        return;
+    where.run = run;
+    where.digest = digestOf(file.bytes, file.size);
+    folder[name] = std::move(where);
 }
 
 // Extracts one D88 file as d88extract does, image after image up to the
@@ -36,13 +39,14 @@ bool readInput(size_t index, D88File& image, TitleSet& set)
         HeldDisk held{index, disk.image, disk.kind, {}, {}, {}};
         // A system disk whose table lists no files still gives its PROG.
         HeldDisk* noted = disk.held() ? &held : nullptr;
+        const SetFile where{index, disk.image, {}, {}};
         if (disk.system()) {
             held.names.push_back(titledisk::soundDriverName);
-            extractInto(image, titledisk::soundDriverName, titledisk::soundDriverRun(), folder, noted);
+            extractInto(image, titledisk::soundDriverName, titledisk::soundDriverRun(), where, folder, noted);
         }
         for (const titledisk::FileEntry& entry : disk.files) {
             held.names.push_back(entry.name);
-            extractInto(image, entry.name, titledisk::fileRun(entry), folder, noted);
+            extractInto(image, entry.name, titledisk::fileRun(entry), where, folder, noted);
         }
         if (disk.held()) {
             set.held.push_back(std::move(held));
@@ -89,8 +93,8 @@ SetProblem readSet(const std::vector<D88Input>& inputs, TitleSet& set)
         set.imagesBeyondRead |= image.imagesBeyondRead();
         if (!readInput(i, image, set))
             return {repack::Contents::noTitleDisk, i};
-        for (auto& [name, bytes] : set.folders[i])
-            set.folder[name] = bytes;
+        for (const auto& [name, file] : set.folders[i])
+            set.folder[name] = file;
     }
     return {};
 }
@@ -121,11 +125,25 @@ char letterOf(const std::string& name)
     return repack::diskOfName(name).letter;
 }
 
-const Bytes& bytesIn(const Folder& folder, const std::string& name)
+const Digest& digestIn(const Folder& folder, const std::string& name)
 {
-    static const Bytes none;
+    static const Digest none = digestOf(Bytes());
     const auto found = folder.find(name);
-    return found == folder.end() ? none : found->second;
+    return found == folder.end() ? none : found->second.digest;
+}
+
+Bytes bytesIn(const std::vector<D88Input>& inputs, const Folder& folder, const std::string& name)
+{
+    const auto found = folder.find(name);
+    if (found == folder.end())
+        return {};
+    const SetFile& file = found->second;
+    D88File image;
+    openOver(image, inputs[file.input].bytes);
+    image.selectImage(file.image);
+    // The same bytes as when the set was read: they are the same input's.
+    repack::Extracted extracted = repack::extract(image, file.run);
+    return extracted.bytes ? std::move(*extracted.bytes) : Bytes();
 }
 
 }  // namespace patch

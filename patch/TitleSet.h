@@ -5,8 +5,10 @@
 #define D88EXTRACT_PATCH_TITLESET_H
 
 #include "Carriers.h"
+#include "DiskView.h"
 #include "FileTable.h"
 #include "HandedFiles.h"
+#include "Patch.h"
 #include "Repack.h"
 
 #include <map>
@@ -34,8 +36,18 @@ struct HeldDisk {
     std::vector<std::string> unreadable;  // and the ones of which d88extract writes nothing
 };
 
+// A file d88extract writes: where it lies in the set, and its digest. The
+// bytes stay in the D88 file; bytesIn takes them out again where they are
+// needed, so that the set is held in memory once.
+struct SetFile {
+    size_t input;  // which D88 file of the set
+    int image;
+    titledisk::FileRun run;
+    Digest digest;
+};
+
 // What d88extract leaves in a folder, by name.
-using Folder = std::map<std::string, Bytes>;
+using Folder = std::map<std::string, SetFile>;
 
 struct TitleSet {
     std::vector<HeldDisk> held;   // in the order of the D88 files and their images
@@ -70,9 +82,10 @@ repack::SeveralCarriers severalCarriers(const std::vector<std::string>& names,
 // The letter of the disk a title file belongs to: A for PROG.
 char letterOf(const std::string& name);
 
-// A file's bytes in a folder; a name d88extract writes no file for counts as
-// 0 bytes.
-const Bytes& bytesIn(const Folder& folder, const std::string& name);
+// A file of a folder of the set, its digest or its bytes; a name d88extract
+// writes no file for counts as 0 bytes.
+const Digest& digestIn(const Folder& folder, const std::string& name);
+Bytes bytesIn(const std::vector<D88Input>& inputs, const Folder& folder, const std::string& name);
 
 }  // namespace patch
 

@@ -56,7 +56,8 @@ std::vector<patch::D88Input> patchedDumps(const std::vector<patch::D88Input>& du
 
 void checkApplied(const patch::Patch& accepted, const std::vector<patch::D88Input>& dumps)
 {
-    const patch::ApplyOutcome outcome = patch::applyPatches({{"patch", accepted}}, dumps);
+    std::vector<patch::D88Input> taken = dumps;
+    const patch::ApplyOutcome outcome = patch::applyPatches({{"patch", accepted}}, taken);
     if (outcome.status == repack::Status::internalError)
         finding("apply gave an internal error", "");
     if (outcome.status != repack::Status::written) {
@@ -119,7 +120,8 @@ void checkMadeEdit(const uint8_t* data, size_t size)
     const patch::PatchCheck check = patch::checkPatchFile(made.file);
     if (check.status != repack::Status::written)
         finding("apply refuses the patch make wrote", "");
-    const patch::ApplyOutcome applied = patch::applyPatches({{"patch", check.patch}}, all.split);
+    std::vector<patch::D88Input> taken = all.split;
+    const patch::ApplyOutcome applied = patch::applyPatches({{"patch", check.patch}}, taken);
     if (applied.status != repack::Status::written)
         finding("the patch make wrote does not apply to the split set", chosen->first);
     const Folder after = fuzz_patch::extracted(patchedDumps(all.split, applied.outputs));

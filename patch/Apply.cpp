@@ -106,7 +106,7 @@ std::vector<size_t> sameFileNames(const std::vector<D88Input>& dumps)
 
 }  // namespace
 
-ApplyOutcome applyPatches(const std::vector<GivenPatch>& patches, const std::vector<D88Input>& dumps)
+ApplyOutcome applyPatches(const std::vector<GivenPatch>& patches, std::vector<D88Input>& dumps)
 {
     ApplyOutcome outcome;
     outcome.found.sameFileName = sameFileNames(dumps);
@@ -118,7 +118,7 @@ ApplyOutcome applyPatches(const std::vector<GivenPatch>& patches, const std::vec
                                                                                : repack::Status::refused;
         return outcome;
     }
-    const repack::HandedFiles files = rebuilt(patches, dumps, outcome);
+    repack::HandedFiles files = rebuilt(patches, dumps, outcome);
     if (outcome.damage.kind != PatchDamage::none) {
         outcome.status = repack::Status::refused;
         return outcome;
@@ -130,21 +130,22 @@ ApplyOutcome applyPatches(const std::vector<GivenPatch>& patches, const std::vec
     bool refused = false;
     for (size_t i = 0; i < dumps.size(); ++i) {
         repack::HandedFiles handed;
-        for (const auto& [name, bytes] : files)
+        for (auto& [name, bytes] : files)
             if (found.holder.at(name) == i)
-                handed[name] = bytes;
+                handed[name] = std::move(bytes);
         if (handed.empty()) {
             outcome.dumps.push_back({i, false, {}});
-            outcome.outputs.push_back({dumps[i].fileName, dumps[i].bytes});
+            outcome.outputs.push_back({dumps[i].fileName, std::move(dumps[i].bytes)});
             continue;
         }
-        outcome.dumps.push_back({i, true, repackInput(dumps[i], handed, growsIn(i, patches, found))});
-        D88Repack& result = outcome.dumps.back().repack;
-        if (result.outcome.status == repack::Status::internalError)
+        const bool grow = growsIn(i, patches, found);
+        outcome.dumps.push_back({i, true, repackInPlace(dumps[i].name, dumps[i].bytes, handed, grow)});
+        const repack::Status status = outcome.dumps.back().repack.outcome.status;
+        if (status == repack::Status::internalError)
             outcome.status = repack::Status::internalError;
-        refused = refused || result.outcome.status != repack::Status::written;
-        if (result.outcome.status == repack::Status::written)
-            outcome.outputs.push_back({dumps[i].fileName, std::move(result.image)});
+        refused = refused || status != repack::Status::written;
+        if (status == repack::Status::written)
+            outcome.outputs.push_back({dumps[i].fileName, std::move(dumps[i].bytes)});
     }
     if (refused) {
         if (outcome.status != repack::Status::internalError)

@@ -50,8 +50,10 @@ struct ApplyOutcome {
 };
 
 // patches: as checkPatch gives them, in the order they apply; dumps: the
-// player's D88 files.
-ApplyOutcome applyPatches(const std::vector<GivenPatch>& patches, const std::vector<D88Input>& dumps);
+// player's D88 files. Their bytes become the outputs, repacked in place or
+// moved as they are, so that the set is held in memory once: after the
+// call the dumps keep their names, and their bytes are of no further use.
+ApplyOutcome applyPatches(const std::vector<GivenPatch>& patches, std::vector<D88Input>& dumps);
 
 }  // namespace patch
 

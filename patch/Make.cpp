@@ -117,7 +117,9 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
                 handed[name] = edited.at(name);
         if (handed.empty())
             continue;
-        outcome.repacks.push_back(repackInput(originals[i], handed, options.grow));
+        // Only whether d88repack would write it counts: the copy goes again.
+        Bytes copy = originals[i].bytes;
+        outcome.repacks.push_back(repackInPlace(originals[i].name, copy, handed, options.grow));
         const repack::Status status = outcome.repacks.back().outcome.status;
         repacksWritten = status == repack::Status::written;
         if (status == repack::Status::internalError)

@@ -1,20 +1,13 @@
 #include "RepackCall.h"
 
-#include <utility>
-
 namespace patch {
 
-D88Repack repackInput(const D88Input& input, const repack::HandedFiles& handed, bool grow)
+D88Repack repackInPlace(const std::string& d88File, Bytes& bytes, const repack::HandedFiles& handed, bool grow)
 {
     repack::Options options;
     options.grow = grow;
-    // The repack patches a copy in place: the input stays as it is for the
-    // check of what the patch gives.
-    D88Repack result{input.name, {}, input.bytes};
-    result.outcome = repack::repackBytes(result.image.data(), result.image.size(), handed, options,
-                                         repackNames(result));
-    if (result.outcome.status != repack::Status::written)
-        Bytes().swap(result.image);
+    D88Repack result{d88File, {}};
+    result.outcome = repack::repackBytes(bytes.data(), bytes.size(), handed, options, repackNames(result));
     return result;
 }
 

@@ -13,12 +13,13 @@
 namespace patch {
 
 struct D88Repack {
-    std::string d88File;     // the D88 file's name, as messages name it
+    std::string d88File;      // the D88 file's name, as messages name it
     repack::Outcome outcome;  // its changes, or its refusals or internal error
-    Bytes image;             // the repacked D88 file, when written
 };
 
-D88Repack repackInput(const D88Input& input, const repack::HandedFiles& handed, bool grow);
+// Repacks bytes, the D88 file named d88File, in place: when the outcome is
+// written they are the repacked file, and otherwise of no use.
+D88Repack repackInPlace(const std::string& d88File, Bytes& bytes, const repack::HandedFiles& handed, bool grow);
 
 // The names d88repack's words take for the call: the D88 file, and the
 // patch for the folder.

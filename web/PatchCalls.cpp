@@ -178,7 +178,7 @@ int d88_patch_apply()
     std::vector<patch::PatchedD88>().swap(patched);
     if (!checkedSound())
         return -1;
-    const std::vector<patch::D88Input> dumps = web::chosenDumps();
+    std::vector<patch::D88Input> dumps = web::chosenDumps();
     patch::ApplyOutcome outcome = patch::applyPatches(checked, dumps);
     print(patch::applyOutText(outcome, dumps), patch::applyErrText(outcome, checked, dumps));
     if (outcome.status == repack::Status::written)

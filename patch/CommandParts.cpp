@@ -10,6 +10,7 @@
 #include "PatchWording.h"
 #include "Paths.h"
 #include "ReadFile.h"
+#include "ReadStart.h"
 #include "StandardOutput.h"
 
 #include <cstdio>
@@ -85,6 +86,9 @@ namespace {
 // patch reads as one at its outer level, damaged inside or not.
 bool readsAsPatchFile(const std::string& path)
 {
+    uint8_t first = 0;
+    if (fileio::readStart(path.c_str(), &first, 1) != 1 || !mayBePatchFile(first))
+        return false;
     Bytes bytes;
     uint64_t size = 0;
     std::string reason;

@@ -27,6 +27,14 @@ bool fromPatchFile(const Bytes& file, Patch& patch, PatchDamage& damage);
 // "d88patch"), damaged inside or not: one that --force may replace.
 bool isPatchFile(const Bytes& file);
 
+// Whether a file that starts with the byte first may read as a patch file:
+// the one CBOR item it holds must be a map (major type 5). A D88 file,
+// which starts with its disk's name, is told apart without being read.
+constexpr bool mayBePatchFile(uint8_t first)
+{
+    return first >> 5 == 5;
+}
+
 }  // namespace patch
 
 #endif

@@ -38,7 +38,7 @@ bool readD88File(const std::string& path, fileio::FileBytes& bytes, std::string&
     return readD88Into(path, bytes, reason);
 }
 
-bool readD88File(const std::string& path, repack::Bytes& bytes, std::string& reason)
+bool readD88File(const std::string& path, fileio::FreshBytes& bytes, std::string& reason)
 {
     return readD88Into(path, bytes, reason);
 }

@@ -5,6 +5,7 @@
 #define D88EXTRACT_CLI_INPUTS_H
 
 #include "FileBytes.h"
+#include "FreshPages.h"
 #include "HandedFiles.h"
 #include "Refusal.h"
 
@@ -19,7 +20,7 @@ namespace cli {
 // than a D88 file can be, which is told before anything is read. The path
 // is in the command line's own encoding (the ANSI code page on Windows).
 bool readD88File(const std::string& path, fileio::FileBytes& bytes, std::string& reason);
-bool readD88File(const std::string& path, repack::Bytes& bytes, std::string& reason);
+bool readD88File(const std::string& path, fileio::FreshBytes& bytes, std::string& reason);
 
 // A file of at most a whole disk's bytes, as the title's files are; false
 // when it cannot be read to its end or is longer.

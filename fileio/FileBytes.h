@@ -1,8 +1,5 @@
-// A file's bytes in memory that nothing fills before they are read in: on
-// Linux fresh pages straight from the kernel, huge ones where it offers them
-// (FileBytesMapped.cpp); elsewhere uninitialised heap memory
-// (FileBytesHeap.cpp). A zero-filled buffer would touch every page once more
-// before the read fills it.
+// A file's bytes in memory that nothing fills before they are read in
+// (FreshPages.h), held without the C++ run-time library's containers.
 #ifndef D88EXTRACT_FILEIO_FILEBYTES_H
 #define D88EXTRACT_FILEIO_FILEBYTES_H
 
@@ -30,7 +27,6 @@ private:
 
     uint8_t* data_ = nullptr;
     size_t size_ = 0;
-    size_t mapped_ = 0;  // the length of the mapping data_ starts, if it is one
 };
 
 }  // namespace fileio

@@ -15,7 +15,8 @@ bool makeRoom(FileBytes& bytes, size_t size)
     return bytes.allocate(size);
 }
 
-bool makeRoom(std::vector<uint8_t>& bytes, size_t size)
+template <typename Allocator>
+bool makeRoom(std::vector<uint8_t, Allocator>& bytes, size_t size)
 {
     bytes.resize(size);
     return true;
@@ -69,6 +70,11 @@ ReadResult readWholeFile(const char* path, uint64_t limit, FileBytes& bytes, uin
 
 ReadResult readWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>& bytes, uint64_t& size,
                          std::string& reason)
+{
+    return readInto(path, limit, bytes, size, reason);
+}
+
+ReadResult readWholeFile(const char* path, uint64_t limit, FreshBytes& bytes, uint64_t& size, std::string& reason)
 {
     return readInto(path, limit, bytes, size, reason);
 }

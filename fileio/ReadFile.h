@@ -5,6 +5,7 @@
 #define D88EXTRACT_FILEIO_READFILE_H
 
 #include "FileBytes.h"
+#include "FreshPages.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,7 @@ enum class ReadResult {
 ReadResult readWholeFile(const char* path, uint64_t limit, FileBytes& bytes, uint64_t& size, std::string& reason);
 ReadResult readWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>& bytes, uint64_t& size,
                          std::string& reason);
+ReadResult readWholeFile(const char* path, uint64_t limit, FreshBytes& bytes, uint64_t& size, std::string& reason);
 
 }  // namespace fileio
 

@@ -13,9 +13,15 @@
 
 namespace fuzz_patch {
 
+inline patch::D88Bytes d88FileOf(const std::vector<d88::Image>& images)
+{
+    const repack::Bytes bytes = d88::build(images);
+    return {bytes.begin(), bytes.end()};
+}
+
 inline std::vector<patch::D88Input> wholeSet()
 {
-    return {{"set.d88", "set.d88", d88::build(d88::titleImages(d88::bundledSampleSet()))}};
+    return {{"set.d88", "set.d88", d88FileOf(d88::titleImages(d88::bundledSampleSet()))}};
 }
 
 inline std::vector<patch::D88Input> splitSet()
@@ -24,7 +30,7 @@ inline std::vector<patch::D88Input> splitSet()
     const std::vector<d88::Image> images = d88::titleImages(d88::bundledSampleSet());
     for (size_t i = 0; i < images.size(); ++i) {
         const std::string name = std::string("disk") + static_cast<char>('A' + i) + ".d88";
-        split.push_back({name, name, d88::build({images[i]})});
+        split.push_back({name, name, d88FileOf({images[i]})});
     }
     return split;
 }

@@ -23,7 +23,7 @@ namespace patch {
 // or the playlist.
 struct PatchedD88 {
     std::string fileName;
-    Bytes bytes;
+    D88Bytes bytes;
 };
 
 // Each dump's D88 file, in the order given: repacked, or changed by the

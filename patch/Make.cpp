@@ -118,7 +118,7 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
         if (handed.empty())
             continue;
         // Only whether d88repack would write it counts: the copy goes again.
-        Bytes copy = originals[i].bytes;
+        D88Bytes copy = originals[i].bytes;
         outcome.repacks.push_back(repackInPlace(originals[i].name, copy, handed, options.grow));
         const repack::Status status = outcome.repacks.back().outcome.status;
         repacksWritten = status == repack::Status::written;

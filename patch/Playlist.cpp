@@ -11,7 +11,7 @@ std::string playlistName(const std::string& title)
     return fileNameOf(title, "set") + ".m3u";
 }
 
-Bytes playlistOf(const TitleSet& set, const std::vector<D88Input>& dumps)
+D88Bytes playlistOf(const TitleSet& set, const std::vector<D88Input>& dumps)
 {
     // Each D88 file by the lowest letter it holds; none after E.
     std::vector<std::pair<char, size_t>> order;
@@ -24,7 +24,7 @@ Bytes playlistOf(const TitleSet& set, const std::vector<D88Input>& dumps)
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    Bytes list;
+    D88Bytes list;
     for (const auto& entry : order) {
         const std::string& name = dumps[entry.second].fileName;
         list.insert(list.end(), name.begin(), name.end());

@@ -17,7 +17,7 @@ namespace patch {
 // "set.m3u" where nothing of it is left.
 std::string playlistName(const std::string& title);
 
-Bytes playlistOf(const TitleSet& set, const std::vector<D88Input>& dumps);
+D88Bytes playlistOf(const TitleSet& set, const std::vector<D88Input>& dumps);
 
 }  // namespace patch
 

@@ -2,7 +2,7 @@
 
 namespace patch {
 
-D88Repack repackInPlace(const std::string& d88File, Bytes& bytes, const repack::HandedFiles& handed, bool grow)
+D88Repack repackInPlace(const std::string& d88File, D88Bytes& bytes, const repack::HandedFiles& handed, bool grow)
 {
     repack::Options options;
     options.grow = grow;

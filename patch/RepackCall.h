@@ -19,7 +19,7 @@ struct D88Repack {
 
 // Repacks bytes, the D88 file named d88File, in place: when the outcome is
 // written they are the repacked file, and otherwise of no use.
-D88Repack repackInPlace(const std::string& d88File, Bytes& bytes, const repack::HandedFiles& handed, bool grow);
+D88Repack repackInPlace(const std::string& d88File, D88Bytes& bytes, const repack::HandedFiles& handed, bool grow);
 
 // The names d88repack's words take for the call: the D88 file, and the
 // patch for the folder.

@@ -56,7 +56,7 @@ bool readInput(size_t index, D88File& image, TitleSet& set)
     return holds;
 }
 
-void openOver(D88File& image, const Bytes& bytes)
+void openOver(D88File& image, const D88Bytes& bytes)
 {
     image.openBytes(bytes.data(), bytes.size());
 }

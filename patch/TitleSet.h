@@ -7,6 +7,7 @@
 #include "Carriers.h"
 #include "DiskView.h"
 #include "FileTable.h"
+#include "FreshPages.h"
 #include "HandedFiles.h"
 #include "Patch.h"
 #include "Repack.h"
@@ -19,11 +20,14 @@ namespace patch {
 
 using repack::Bytes;
 
+// A whole D88 file's bytes, in memory that its read fills first.
+using D88Bytes = fileio::FreshBytes;
+
 // One D88 file of a set, over bytes in memory.
 struct D88Input {
     std::string name;      // as messages name it: the path given, or on the page the file's name
     std::string fileName;  // its own file name, which its patched copy takes
-    Bytes bytes;
+    D88Bytes bytes;
 };
 
 // A disk d88extract reaches whose table lists files.

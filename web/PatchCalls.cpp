@@ -85,7 +85,7 @@ std::vector<patch::D88Input> chosenDumps()
     std::vector<patch::D88Input> inputs;
     for (const ChosenFile& file : pageState().chosen.all()) {
         const uint8_t* bytes = file.bytes.get();
-        inputs.push_back({file.name, file.name, Bytes(bytes, bytes + (bytes != nullptr ? file.size : 0))});
+        inputs.push_back({file.name, file.name, patch::D88Bytes(bytes, bytes + (bytes != nullptr ? file.size : 0))});
     }
     return inputs;
 }

@@ -1,7 +1,8 @@
 #include "FileBytes.h"
 
+#include "FreshPages.h"
+
 #include <algorithm>
-#include <new>
 
 namespace fileio {
 
@@ -12,16 +13,16 @@ FileBytes::~FileBytes()
 
 void FileBytes::release()
 {
-    delete[] data_;
+    if (data_ != nullptr)
+        releasePages(data_, std::max<size_t>(size_, 1));
     data_ = nullptr;
     size_ = 0;
-    mapped_ = 0;
 }
 
 bool FileBytes::allocate(size_t size)
 {
     release();
-    data_ = new (std::nothrow) uint8_t[std::max<size_t>(size, 1)];
+    data_ = static_cast<uint8_t*>(freshPages(std::max<size_t>(size, 1)));
     if (data_ == nullptr)
         return false;
     size_ = size;

@@ -1,10 +1,13 @@
-// A pass over CBOR (RFC 8949) before nlohmann-json's from_cbor reads it:
-// from_cbor recurses without bound into nested arrays, takes text that is
-// not UTF-8 (which dump() then throws on) and keeps one of two equal keys
-// without a word. This pass refuses those, and tags and bytes after the
-// item, so that from_cbor only ever sees what a patch may hold.
+// CBOR (RFC 8949) read through nlohmann-json with checks of our own:
+// from_cbor alone recurses without bound into nested arrays, takes text
+// that is not UTF-8 (which dump() then throws on) and keeps one of two
+// equal keys without a word. The pass here refuses those, and tags and
+// bytes after the item, stopping before it goes deeper, so that only what
+// a patch may hold is ever read.
 #ifndef D88EXTRACT_PATCH_CBORCHECK_H
 #define D88EXTRACT_PATCH_CBORCHECK_H
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +30,10 @@ struct CborFault {
 // Checks the one CBOR item that bytes hold, its arrays and maps at most
 // deepest within each other.
 CborFault checkCbor(const std::vector<uint8_t>& bytes, int deepest);
+
+// The same check, and in the same pass the item read into json where it
+// passes (json is null where it does not).
+CborFault readCbor(const std::vector<uint8_t>& bytes, int deepest, nlohmann::json& json);
 
 }  // namespace patch
 

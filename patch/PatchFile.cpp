@@ -25,18 +25,13 @@ bool damaged(PatchDamage& damage, PatchDamage::Kind kind)
     return false;
 }
 
-// One CBOR item checked, then parsed; false, with damage, when it is not a map.
+// One CBOR item, checked as it is read; false, with damage, where it is not sound.
 bool parsed(const Bytes& bytes, bool inContent, Json& json, PatchDamage& damage)
 {
     damage.inContent = inContent;
-    damage.cbor = checkCbor(bytes, deepestNesting);
+    damage.cbor = readCbor(bytes, deepestNesting, json);
     if (damage.cbor.kind != CborFault::none)
         return damaged(damage, PatchDamage::badCbor);
-    json = Json::from_cbor(bytes, true, false);
-    if (json.is_discarded()) {
-        damage.cbor.kind = CborFault::notCbor;
-        return damaged(damage, PatchDamage::badCbor);
-    }
     return true;
 }
 

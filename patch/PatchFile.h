@@ -19,7 +19,7 @@ constexpr uint64_t fileVersion = 2;
 Bytes toPatchFile(const Patch& patch);
 
 // Reads a patch file into patch; false, with damage, when it is not a sound
-// one. Every CBOR item goes through checkCbor before from_cbor reads it.
+// one. Every CBOR item is checked as it is read (CborCheck.h).
 // The deltas are read, not decoded.
 bool fromPatchFile(const Bytes& file, Patch& patch, PatchDamage& damage);
 

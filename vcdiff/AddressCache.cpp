@@ -1,28 +1,6 @@
 #include "AddressCache.h"
 
-#include "Integers.h"
-
 namespace vcdiff {
-
-void NearCache::update(std::uint64_t address)
-{
-    addresses[next] = address;
-    next = static_cast<std::uint8_t>((next + 1) % slots);
-}
-
-EncodedAddress NearCache::cheapest(std::uint64_t address, std::uint64_t here) const
-{
-    EncodedAddress best{0, address};
-    const auto consider = [&](int mode, std::uint64_t value) {
-        if (integerSize(value) < integerSize(best.value))
-            best = {static_cast<std::uint8_t>(mode), value};
-    };
-    consider(1, here - address);
-    for (int slot = 0; slot < slots; ++slot)
-        if (address >= addresses[slot])
-            consider(AddressCache::firstNearMode + slot, address - addresses[slot]);
-    return best;
-}
 
 EncodedAddress AddressCache::encode(std::uint64_t address, std::uint64_t here) const
 {

@@ -18,13 +18,19 @@ constexpr std::uint32_t longestAddInCode = 17;
 constexpr std::uint32_t longestAddBeforeCopy = 4;
 constexpr std::uint32_t longestCopyAfterAdd = 6;
 
+// Addresses in 32 bits: the original and the patched bytes are each under
+// 2 GiB (Encode.cpp), so an address into both together is under 4 GiB, and
+// a step's near cache takes half the room.
+using Address = std::uint32_t;
+using StepNearCache = BasicNearCache<Address>;
+
 // The cheapest path to a position whose last step is a copy (or the start).
 struct CopyEnd {
     std::uint32_t cost = unreached;
     std::uint32_t from = 0;
+    Address address = 0;
+    StepNearCache near;
     bool fromLiteral = false;
-    std::uint64_t address = 0;
-    NearCache near;
 };
 
 // The cheapest path to a position whose last step is a literal byte; the
@@ -60,9 +66,9 @@ public:
 
 private:
     void literal(std::uint32_t p);
-    void copy(std::uint32_t p, const Match& match, std::uint64_t address);
+    void copy(std::uint32_t p, const Match& match, Address address);
     void copyFrom(std::uint32_t p, std::uint32_t base, bool fromLiteral, std::uint32_t runLength,
-                  const NearCache& near, const Match& match, std::uint64_t address);
+                  const StepNearCache& near, const Match& match, Address address);
     std::vector<Step> path() const;
 
     const PositionMatches& matches_;
@@ -89,7 +95,7 @@ void Parser::literal(std::uint32_t p)
 }
 
 void Parser::copyFrom(std::uint32_t p, std::uint32_t base, bool fromLiteral, std::uint32_t runLength,
-                      const NearCache& near, const Match& match, std::uint64_t address)
+                      const StepNearCache& near, const Match& match, Address address)
 {
     const std::uint64_t here = originalSize_ + std::uint64_t{p};
     const std::uint32_t addressCost = static_cast<std::uint32_t>(integerSize(near.cheapest(address, here).value));
@@ -114,7 +120,7 @@ void Parser::copyFrom(std::uint32_t p, std::uint32_t base, bool fromLiteral, std
         consider(length);
 }
 
-void Parser::copy(std::uint32_t p, const Match& match, std::uint64_t address)
+void Parser::copy(std::uint32_t p, const Match& match, Address address)
 {
     if (match.length < shortestCopy)
         return;
@@ -131,7 +137,7 @@ std::vector<Step> Parser::run()
     for (std::uint32_t p = 0; p < size_; ++p) {
         literal(p);
         copy(p, matches_.source[p], matches_.source[p].address);
-        copy(p, matches_.target[p], originalSize_ + std::uint64_t{matches_.target[p].address});
+        copy(p, matches_.target[p], originalSize_ + matches_.target[p].address);
     }
     return path();
 }

@@ -9,8 +9,7 @@
 //  - the peak resident memory of both, beyond the set's size;
 //  - the size of its deltas against what xdelta3 -e -9 -S none -A -n (its
 //    best, without an application header or checksums) makes of the pairs.
-// Exits 2 when make takes more than twice its floor; apply is measured
-// only. Workloads:
+// Exits 2 when make or apply takes more than twice its floor. Workloads:
 //   (a) ten files with same-length text edits;
 //   (b) ten files with 5 % inserted in the middle (made with --grow);
 //   (c) one block of 4 KiB moved in three files;
@@ -244,10 +243,7 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
                 work.label.c_str(), ms(0), ms(1), ms(2), makeRatio, makePeak - setMiB, ms(3), pairs.ours.size(), ms(2),
                 bench::medianRatio(times[3], times[2]), ms(4), ms(5), readMs, applyRatio, applyPeak - setMiB, ours,
                 theirs, static_cast<double>(ours) / static_cast<double>(theirs), patchFile);
-    // apply is measured, not held to a bar: it stands at 1.4 to 3 times its
-    // floor until its reading and its copies of the set are made leaner, and
-    // a bar there would fail runs on noise alone.
-    return makeRatio <= brokenRatio;
+    return makeRatio <= brokenRatio && applyRatio <= brokenRatio;
 }
 
 }  // namespace
@@ -278,6 +274,6 @@ int main(int argc, char** argv)
         sound = measure(programs, work, repetitions, scratch) && sound;
     fs::remove_all(scratch);
     if (!sound)
-        std::fprintf(stderr, "d88bench_patch: make took more than %.0f times its floor\n", brokenRatio);
+        std::fprintf(stderr, "d88bench_patch: make or apply took more than %.0f times its floor\n", brokenRatio);
     return sound ? 0 : 2;
 }

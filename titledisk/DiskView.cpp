@@ -42,8 +42,14 @@ FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractio
     const int32_t end = extractionEnd(run.offset, run.size);
     if (end < 0)
         return {-1, 0, empty};
-    std::memset(buffer, 0, static_cast<size_t>(end));
-    const int32_t got = readRun(disk, run, buffer, end);
+    // A read that delivers all end bytes leaves none of the buffer's old
+    // ones, so it is cleared only for a read that stops short, and that is
+    // made again: a short sector's bytes come though they are not counted.
+    int32_t got = readRun(disk, run, buffer, end);
+    if (got < end) {
+        std::memset(buffer, 0, static_cast<size_t>(end));
+        got = readRun(disk, run, buffer, end);
+    }
     if (got == 0)
         return {-1, 0, empty};
     return {end, got, got == end && end - run.offset == run.size};

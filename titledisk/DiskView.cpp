@@ -42,9 +42,10 @@ FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractio
     const int32_t end = extractionEnd(run.offset, run.size);
     if (end < 0)
         return {-1, 0, empty};
-    // A read that delivers all end bytes leaves none of the buffer's old
-    // ones, so it is cleared only for a read that stops short, and that is
-    // made again: a short sector's bytes come though they are not counted.
+    // A read that delivers all end bytes overwrites every one of them, so
+    // the buffer is cleared only for one that stops short, which is then
+    // made again into it: a short sector's bytes arrive though they are not
+    // counted, and clearing from the count on would lose them.
     int32_t got = readRun(disk, run, buffer, end);
     if (got < end) {
         std::memset(buffer, 0, static_cast<size_t>(end));

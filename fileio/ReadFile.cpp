@@ -27,11 +27,10 @@ bool makeRoom(std::vector<uint8_t, Allocator>& bytes, size_t size)
 bool readToTheEnd(int file, uint8_t* into, size_t size, std::string& reason)
 {
     uint8_t beyond = 0;
-    const long long got = sys::readFully(file, into, size);
-    const long long more = got == static_cast<long long>(size) ? sys::readFully(file, &beyond, 1) : 0;
-    if (got < 0 || more < 0)
+    const long long got = sys::readWithOneMore(file, into, size, beyond);
+    if (got < 0)
         reason = systemReason();
-    else if (got != static_cast<long long>(size) || more != 0)
+    else if (got != static_cast<long long>(size))
         reason = "its size changed while it was read";
     else
         return true;

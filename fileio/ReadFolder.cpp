@@ -4,7 +4,6 @@
 #include "FsPath.h"
 
 #include <filesystem>
-#include <utility>
 
 namespace fileio {
 
@@ -12,23 +11,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Why the entry at path is not read as a file, or "" when it is a regular one.
-std::string notAFile(const fs::path& path)
+// Why the entry is not read as a file, or "" when it is a regular one. The
+// kind the folder's listing gave is taken where it gave one, and only a
+// link is followed: the file's own open looks again before it is read.
+std::string notAFile(const fs::directory_entry& entry)
 {
     std::error_code kindError;
-    const fs::file_status status = fs::status(path, kindError);
+    if (entry.is_regular_file(kindError))
+        return "";
     if (kindError)
         return kindError.message();
-    if (!fs::is_regular_file(status))
-        return fs::is_directory(status) ? "it is a folder" : "it is no regular file";
-    return "";
+    return entry.is_directory(kindError) ? "it is a folder" : "it is no regular file";
 }
 
 }  // namespace
 
 bool readFolder(const char* folder, const FolderRead& how, FolderFiles& found, std::string& problem)
 {
-    Bytes declined;  // the bytes of a file that keep may decline, in memory that is used again
+    // With keep, every file is read into this one buffer and a kept one is
+    // copied out of it: moved out, the buffer would be grown anew, in fresh
+    // memory, for the next file.
+    Bytes declined;
     std::error_code error;
     fs::directory_iterator it(fsPath(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
@@ -38,7 +41,7 @@ bool readFolder(const char* folder, const FolderRead& how, FolderFiles& found, s
             continue;
         }
         const std::string path = utf8Of(it->path());
-        const std::string why = notAFile(it->path());
+        const std::string why = notAFile(*it);
         if (!why.empty()) {
             problem = "cannot read " + path + ": " + why;
             return false;
@@ -60,7 +63,7 @@ bool readFolder(const char* folder, const FolderRead& how, FolderFiles& found, s
         if (!how.keep)
             continue;
         if (how.keep(name, bytes))
-            found.files[name] = std::move(bytes);
+            found.files[name] = bytes;
         else
             ++found.declined;
     }

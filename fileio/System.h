@@ -25,6 +25,9 @@ unsigned long processId();
 // int, Linux stops short of 2 GiB.
 constexpr size_t largestTransfer = size_t(1) << 30;
 
+// Opens path for reading without waiting (a FIFO would wait for a writer).
+// What it opened is for the caller to look at (regularFileSize) before it
+// reads; a regular file reads as it would had it been opened plainly.
 int openForReading(const char* path);
 long long readSome(int file, uint8_t* into, size_t length);
 long long writeSome(int file, const uint8_t* from, size_t length);
@@ -33,6 +36,14 @@ bool isFolder(const char* path);
 
 // The file's size; false, with errno set, when it is no regular file.
 bool regularFileSize(int file, size_t& size);
+
+// Reads until length bytes have come or the file ends, and asks with the
+// last of them for the byte after them, which only a file longer than
+// length has: the bytes that came, length + 1 when it is longer (that byte
+// in beyond), -1 on a failure. On POSIX that byte comes in the same call
+// (readv), and a read that stops exactly at length is the file's end, for a
+// regular file's read stops short nowhere else; on Windows it is read after.
+long long readWithOneMore(int file, uint8_t* into, size_t length, uint8_t& beyond);
 
 // Has the operating system put the file's bytes on the disk.
 bool syncToDisk(int file, std::string& reason);

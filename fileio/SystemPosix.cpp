@@ -2,7 +2,6 @@
 // Emscripten's file system).
 #include "System.h"
 
-#include "Streams.h"
 #include "SystemReason.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace fileio::sys {
@@ -24,7 +24,9 @@ unsigned long processId()
 
 int openForReading(const char* path)
 {
-    return openInput(path);
+    // No file status flags are cleared afterwards: O_NONBLOCK changes
+    // nothing for a regular file, the only kind read.
+    return open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
 }
 
 long long readSome(int file, uint8_t* into, size_t length)
@@ -59,6 +61,22 @@ bool regularFileSize(int file, size_t& size)
     }
     size = static_cast<size_t>(info.st_size);
     return true;
+}
+
+long long readWithOneMore(int file, uint8_t* into, size_t length, uint8_t& beyond)
+{
+    size_t got = 0;
+    for (;;) {
+        const size_t rest = length - got;
+        // The byte beyond is asked for only with the read that can reach it.
+        iovec parts[2] = {{into + got, std::min(rest, largestTransfer)}, {&beyond, 1}};
+        const ssize_t now = readv(file, parts, rest <= largestTransfer ? 2 : 1);
+        if (now < 0)
+            return -1;
+        got += static_cast<size_t>(now);
+        if (now == 0 || got >= length)
+            return static_cast<long long>(got);
+    }
 }
 
 bool syncToDisk(int file, std::string& reason)

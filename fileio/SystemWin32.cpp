@@ -65,6 +65,15 @@ bool regularFileSize(int file, size_t& size)
     return true;
 }
 
+long long readWithOneMore(int file, uint8_t* into, size_t length, uint8_t& beyond)
+{
+    const long long got = readFully(file, into, length);
+    if (got != static_cast<long long>(length))
+        return got;
+    const long long more = readFully(file, &beyond, 1);
+    return more < 0 ? -1 : got + more;
+}
+
 bool syncToDisk(int file, std::string& reason)
 {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));

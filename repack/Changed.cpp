@@ -2,37 +2,65 @@
 
 #include "D88File.h"
 #include "Extracted.h"
+#include "TitleFileName.h"
 
 #include <algorithm>
-#include <map>
+#include <cstring>
 #include <memory>
 
 namespace repack {
 
 namespace {
 
-using titledisk::soundDriverName;
+using titledisk::TitleFileName;
 
 // The last disk that lists a name: its file is the one d88extract leaves
 // (index -1 for PROG).
 struct Lister {
-    const Disk* disk;
-    int index;
+    const Disk* disk = nullptr;  // none: no disk lists the name
+    int index = -1;
 };
 
-std::map<std::string, Lister> findListers(const std::vector<Disk>& disks)
-{
-    std::map<std::string, Lister> listers;
-    for (const Disk& disk : disks) {
-        if (!disk.held())
-            continue;
-        if (disk.system())
-            listers[soundDriverName] = {&disk, -1};
-        for (size_t j = 0; j < disk.files.size(); ++j)
-            listers[disk.files[j].name] = {&disk, static_cast<int>(j)};
+// The lister of every title file name, kept in the name's place among all
+// of them (PROG, then each letter's table indexes): a name is looked up
+// for every handed file, and most folders hand back every file.
+class Listers {
+public:
+    explicit Listers(const std::vector<Disk>& disks) : bySlot_(1 + titledisk::diskCount * titledisk::maxFiles)
+    {
+        for (const Disk& disk : disks) {
+            if (!disk.held())
+                continue;
+            if (disk.system())
+                bySlot_[0] = {&disk, -1};
+            for (size_t j = 0; j < disk.files.size(); ++j) {
+                const int at = slotOf(disk.files[j].name, std::strlen(disk.files[j].name));
+                if (at >= 0)
+                    bySlot_[static_cast<size_t>(at)] = {&disk, static_cast<int>(j)};
+            }
+        }
     }
-    return listers;
-}
+
+    // The disk that lists name, or nullptr.
+    const Lister* find(const std::string& name) const
+    {
+        const int at = slotOf(name.data(), name.size());
+        const Lister* found = at >= 0 ? &bySlot_[static_cast<size_t>(at)] : nullptr;
+        return found != nullptr && found->disk != nullptr ? found : nullptr;
+    }
+
+private:
+    // -1 for a name d88extract does not write.
+    static int slotOf(const char* name, size_t length)
+    {
+        TitleFileName parsed;
+        if (!TitleFileName::parse(name, length, parsed))
+            return -1;
+        return parsed.isSoundDriver() ? 0 : 1 + parsed.disk().number * titledisk::maxFiles + parsed.index();
+    }
+
+    std::vector<Lister> bySlot_;
+};
 
 std::vector<const Disk*> disksOfLetter(const std::vector<Disk>& disks, char letter)
 {
@@ -84,12 +112,12 @@ private:
 Sorting sortHandedFiles(D88File& image, const std::vector<Disk>& disks, bool everyImageReached,
                         const HandedFiles& handed, std::vector<Refusal>& refusals)
 {
-    const std::map<std::string, Lister> listers = findListers(disks);
+    const Listers listers(disks);
     Comparer comparer(image);
     Sorting sorting;
     for (const auto& [name, bytes] : handed) {
-        const auto found = listers.find(name);
-        if (found == listers.end()) {
+        const Lister* found = listers.find(name);
+        if (found == nullptr) {
             const titledisk::DiskKind kind = diskOfName(name);
             const std::vector<const Disk*> carriers = disksOfLetter(disks, kind.letter);
             if (!carriers.empty()) {
@@ -106,9 +134,9 @@ Sorting sortHandedFiles(D88File& image, const std::vector<Disk>& disks, bool eve
             }
             continue;
         }
-        if (comparer.same(found->second, bytes))
+        if (comparer.same(*found, bytes))
             continue;
-        const Disk& disk = *found->second.disk;
+        const Disk& disk = *found->disk;
         const std::vector<const Disk*> carriers = disksOfLetter(disks, disk.kind.letter);
         if (carriers.size() > 1) {
             Refusal made = refusal(Reason::severalDisks, &disk, name);
@@ -143,11 +171,11 @@ std::vector<Refusal> caseRefusals(const std::vector<std::string>& ignored)
 std::function<bool(const std::string& name, const Bytes& bytes)> sameAsExtracted(D88File& image,
                                                                                  const std::vector<Disk>& disks)
 {
-    auto listers = std::make_shared<const std::map<std::string, Lister>>(findListers(disks));
+    auto listers = std::make_shared<const Listers>(disks);
     auto comparer = std::make_shared<Comparer>(image);
     return [listers, comparer](const std::string& name, const Bytes& bytes) {
-        const auto found = listers->find(name);
-        return found != listers->end() && comparer->same(found->second, bytes);
+        const Lister* found = listers->find(name);
+        return found != nullptr && comparer->same(*found, bytes);
     };
 }
 

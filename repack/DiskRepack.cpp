@@ -25,6 +25,8 @@ public:
     {
         const size_t refusalsBefore = plan_.refusals.size();
         plan_.expected.push_back({disk_.image, disk_.kind, {}, -1});
+        // PROG and every file listed: grown once, not in steps.
+        expected().files.reserve(disk_.files.size() + 1);
         image_.selectImage(disk_.image);
         if (disk_.system())
             repackSoundDriver();

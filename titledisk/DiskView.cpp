@@ -42,8 +42,15 @@ FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractio
     const int32_t end = extractionEnd(run.offset, run.size);
     if (end < 0)
         return {-1, 0, empty};
-    std::memset(buffer, 0, static_cast<size_t>(end));
-    const int32_t got = readRun(disk, run, buffer, end);
+    // A read that delivers all end bytes overwrites every one of them, so
+    // the buffer is cleared only for one that stops short, which is then
+    // made again into it: a short sector's bytes arrive though they are not
+    // counted, and clearing from the count on would lose them.
+    int32_t got = readRun(disk, run, buffer, end);
+    if (got < end) {
+        std::memset(buffer, 0, static_cast<size_t>(end));
+        got = readRun(disk, run, buffer, end);
+    }
     if (got == 0)
         return {-1, 0, empty};
     return {end, got, got == end && end - run.offset == run.size};

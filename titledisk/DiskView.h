@@ -44,9 +44,8 @@ struct FileRead {
     bool complete;      // every byte of the listed size came from the disk (always so for length 0)
 };
 
-// Reads a file as d88extract does: the buffer is cleared up to extractionEnd
-// and filled by one run read, so that bytes the disk does not deliver are
-// zeros.
+// Reads a file as d88extract does: one run read up to extractionEnd, and
+// the bytes the disk does not deliver are zeros.
 FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractionBufferSize]);
 
 // What of a file is lost, as d88extract reports it and d88info foretells it:

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
@@ -31,17 +32,19 @@ Run run(const std::vector<std::string>& argv, const std::filesystem::path& cwd)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        if (devnull < 0 || dup2(devnull, 1) < 0 || chdir(cwd.c_str()) != 0)
-            _exit(127);
-        execv(args[0], args.data());
-        _exit(127);
-    }
+    // Spawned, not forked: a fork copies the page tables of this process,
+    // which holds the workloads' files, and would add that to every run
+    // of tool and floor alike.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    pid_t child = -1;
+    const bool spawned = posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!spawned || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "d88bench: %s failed\n", argv[0].c_str());
         std::exit(1);
     }

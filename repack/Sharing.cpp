@@ -78,7 +78,9 @@ public:
 private:
     void findChanges()
     {
+        std::vector<size_t> blockStarts;
         for (size_t w = 0; w < plan_.writes.size(); ++w) {
+            blockStarts.push_back(changes_.size());
             const Write& write = plan_.writes[w];
             image_.selectImage(write.image);
             for (const Piece& piece : trace(image_, write.run, Pieces::dataOnly)) {
@@ -94,9 +96,30 @@ private:
                 }
             }
         }
-        std::sort(changes_.begin(), changes_.end(), [](const Change& a, const Change& b) { return a.start < b.start; });
+        sortByStart(blockStarts);
         for (const Change& change : changes_)
             longest_ = std::max(longest_, change.end - change.start);
+    }
+
+    // A moved file's bytes match the old ones here and there by chance, so
+    // that a write can make many thousands of changes; each write's come in
+    // the order of its pieces, mostly already by position. Each write's
+    // block sorted where it is not, then the blocks merged: far fewer steps
+    // than sorting them all.
+    void sortByStart(const std::vector<size_t>& blockStarts)
+    {
+        const auto byStart = [](const Change& a, const Change& b) { return a.start < b.start; };
+        const auto at = [this](size_t index) { return changes_.begin() + static_cast<std::ptrdiff_t>(index); };
+        std::vector<size_t> bounds = blockStarts;
+        bounds.push_back(changes_.size());
+        for (size_t b = 0; b + 1 < bounds.size(); ++b)
+            if (!std::is_sorted(at(bounds[b]), at(bounds[b + 1]), byStart))
+                std::sort(at(bounds[b]), at(bounds[b + 1]), byStart);
+        for (size_t width = 1; width + 1 < bounds.size(); width *= 2)
+            for (size_t b = 0; b + width + 1 < bounds.size(); b += 2 * width) {
+                const size_t last = std::min(b + 2 * width, bounds.size() - 1);
+                std::inplace_merge(at(bounds[b]), at(bounds[b + width]), at(bounds[last]), byStart);
+            }
     }
 
     // Every change inside a piece that does not come from the reader's own

@@ -40,7 +40,11 @@ int openInPlace(const char* path)
 
 bool writeAtOnce(const char* path, const uint8_t* bytes, size_t length)
 {
-    const int fd = openInPlace(path);
+    // Most files are new: made with O_EXCL, one is a regular file of one
+    // link without a look at it. Only a name already there is looked at.
+    int fd = open(path, newFile, 0666);
+    if (fd < 0 && errno == EEXIST)
+        fd = openInPlace(path);
     if (fd < 0)
         return false;
     // One call in the common case; more only where the system moves less.

@@ -3,7 +3,7 @@
 //    temporary folder; they must be exactly the files that the in-memory
 //    view of the disks says it writes, which cross-checks that view against
 //    the real extraction.
-//  - d88info's report is made in both its forms.
+//  - d88info's report is made in both its forms, from one examination.
 //  - The repack, handed the viewed files with a few of them given other
 //    lengths, runs over the bytes in memory. An internal error is a finding,
 //    and a repack that succeeds must round-trip: the view takes the handed
@@ -155,24 +155,25 @@ int extractAndCompare(const uint8_t* data, size_t size, const Files& expected)
     return status;
 }
 
-// d88info's status is 1 for a file with no image in it, or no D88 file at
-// all, alone; and where it foretells nothing lost, d88extract must not report a loss.
+// d88info's report in both its forms, from one examination of the bytes.
+// Its status is 1 for a file with no image in it, or no D88 file at all,
+// alone; and where it foretells nothing lost, d88extract must not report a
+// loss.
+std::FILE* jsonReport;  // the text goes to standard output
+
 void reportBoth(const uint8_t* data, size_t size, int extractStatus)
 {
-    for (const bool json : {false, true}) {
-        D88File disk;
-        disk.openBytes(data, size);
-        info::ReportOptions options;
-        options.json = json;
-        options.tracks = true;
-        options.sums = false;
-        const int status = info::writeReport(disk, "input.d88", options);
-        const bool noImage = disk.imageCount() == 0 || titledisk::notAD88File(disk);
-        if (noImage ? status != 1 : status != 0 && status != 2)
-            finding("d88info returned another status than 0 or 2 (1 with no image, or not a D88 file)", "");
-        if (status == 0 && extractStatus != 0)
-            finding("d88info foretold nothing lost, but d88extract reported a loss", "");
-    }
+    D88File disk;
+    disk.openBytes(data, size);
+    info::ReportOptions options;
+    options.tracks = true;
+    options.sums = false;
+    const int status = info::writeReport(disk, "input.d88", options, {stdout, jsonReport});
+    const bool noImage = disk.imageCount() == 0 || titledisk::notAD88File(disk);
+    if (noImage ? status != 1 : status != 0 && status != 2)
+        finding("d88info returned another status than 0 or 2 (1 with no image, or not a D88 file)", "");
+    if (status == 0 && extractStatus != 0)
+        finding("d88info foretold nothing lost, but d88extract reported a loss", "");
 }
 
 // Up to three extracted files, chosen and resized by the input's own bytes.
@@ -277,11 +278,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     startFolder = fs::current_path().string();
     std::atexit(removeRoot);
     // The extractor's progress lines and the reports are of no use here.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+    jsonReport = std::fopen("/dev/null", "w");
+    if (std::freopen("/dev/null", "w", stdout) == nullptr || jsonReport == nullptr)
         std::abort();
-    // A large buffer writes them with few calls.
+    // Large buffers write them with few calls.
     static char lines[1 << 16];
+    static char jsonLines[1 << 16];
     std::setvbuf(stdout, lines, _IOFBF, sizeof lines);
+    std::setvbuf(jsonReport, jsonLines, _IOFBF, sizeof jsonLines);
     return 0;
 }
 

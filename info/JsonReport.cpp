@@ -91,12 +91,8 @@ void jsonTitleDisk(std::FILE* out, const TitleDiskReport& title)
     std::fprintf(out, "],\n       \"growRoom\": %d}", title.growRoom);
 }
 
-// Each ID takes at most ", " before it and 20 characters: "[255, 255, 255,
-// 255]"; the listing's end "]}" follows.
-char idList[TrackListing::maxSectors * 22 + 2];
-
-// A number of 0..255 in decimal, as printf's %d writes it.
-char* putDecimal(char* p, unsigned value)
+// A byte in decimal, as printf's %d writes it.
+char* putByte(char* p, unsigned value)
 {
     if (value >= 100)
         *p++ = static_cast<char>('0' + value / 100);
@@ -105,6 +101,13 @@ char* putDecimal(char* p, unsigned value)
     *p++ = static_cast<char>('0' + value % 10);
     return p;
 }
+
+// "[255, 255, 255, 255]"
+constexpr int longestId = 20;
+
+// A track's line: {"track": 3, "sectors": 10, "listingFull": false,
+// "ids": [...]}, each ID with ", " before it but the first.
+char trackLine[128 + TrackListing::maxSectors * (2 + longestId)];
 
 }  // namespace
 
@@ -149,33 +152,28 @@ void JsonForm::image(const ImageReport& image, int stoppedAt, const Sums* sums, 
     }
 }
 
-// The IDs are put together in one buffer and written at once, as the
-// text's are (TextReport.cpp).
+// The line is put together in a buffer and written at once, as the text's
+// are (TextReport.cpp).
 void JsonForm::track(int track, const TrackListing& listing)
 {
-    std::fprintf(out_, "%s\n       {\"track\": %d, \"sectors\": %d, \"listingFull\": %s, \"ids\": [",
-                 firstTrack_ ? "" : ",", track, listing.sectorCount, listing.full ? "true" : "false");
+    char* p = putText(trackLine, firstTrack_ ? "\n       {\"track\": " : ",\n       {\"track\": ");
     firstTrack_ = false;
-    char* p = idList;
+    p = putNumber(p, track, 0);
+    p = putText(p, ", \"sectors\": ");
+    p = putNumber(p, listing.sectorCount, 0);
+    p = putText(p, listing.full ? ", \"listingFull\": true, \"ids\": [" : ", \"listingFull\": false, \"ids\": [");
     for (int s = 0; s < listing.sectorCount; ++s) {
-        if (s > 0) {
-            *p++ = ',';
-            *p++ = ' ';
-        }
         const uint8_t* id = listing.ids + 4 * s;
-        *p++ = '[';
+        p = putText(p, s == 0 ? "[" : ", [");
         for (int k = 0; k < 4; ++k) {
-            if (k > 0) {
-                *p++ = ',';
-                *p++ = ' ';
-            }
-            p = putDecimal(p, id[k]);
+            if (k > 0)
+                p = putText(p, ", ");
+            p = putByte(p, id[k]);
         }
         *p++ = ']';
     }
-    *p++ = ']';
-    *p++ = '}';
-    std::fwrite(idList, 1, static_cast<size_t>(p - idList), out_);
+    p = putText(p, "]}");
+    std::fwrite(trackLine, 1, static_cast<size_t>(p - trackLine), out_);
 }
 
 void JsonForm::imageEnd(bool tracks)

@@ -73,6 +73,33 @@ private:
     bool firstTrack_ = true;
 };
 
+// Puts value (0 or more) in decimal at p, right-aligned in width places
+// (more where it needs them), as printf's %*d writes it; returns the end.
+// For the lines a report writes once a track, built in a buffer and
+// written at once.
+inline char* putNumber(char* p, int value, int width)
+{
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int k = count; k < width; ++k)
+        *p++ = ' ';
+    while (count > 0)
+        *p++ = digits[--count];
+    return p;
+}
+
+// Puts text at p without its end; returns the end.
+inline char* putText(char* p, const char* text)
+{
+    while (*text != '\0')
+        *p++ = *text++;
+    return p;
+}
+
 }  // namespace info
 
 #endif

@@ -80,9 +80,10 @@ void textTitleDisk(std::FILE* out, const TitleDiskReport& title)
     std::fprintf(out, "  room for d88repack --grow: %s bytes after the last file\n", grouped(title.growRoom).text);
 }
 
-// Each ID takes at most a line break and nine spaces before it, and eleven
-// characters: "00.00.01.01".
-char idLines[TrackListing::maxSectors * 21 + 1];
+// A track's line: "    3   10 sectors (listing full)", then each ID with at
+// most a line break and nine spaces before it, and eleven characters:
+// "00.00.01.01".
+char trackLine[64 + TrackListing::maxSectors * 21 + 1];
 
 }  // namespace
 
@@ -116,24 +117,22 @@ void TextForm::image(const ImageReport& image, int stoppedAt, const Sums* sums, 
         std::fputs("  tracks\n", out_);
 }
 
-// "    3   10 sectors", then the IDs in hex, eight to a line: printf for each
-// ID would cost most of the time of the report, so they are put together
-// in one buffer and written at once.
+// "    3   10 sectors", then the IDs in hex, eight to a line. The report
+// lists thousands of IDs, and printf for each would cost most of its time:
+// the line is put together in a buffer and written at once.
 void TextForm::track(int track, const TrackListing& listing)
 {
     const int count = listing.sectorCount;
-    std::fprintf(out_, "    %3d  %3d sector%s%s", track, count, count == 1 ? "" : "s",
-                 listing.full ? " (listing full)" : "");
+    char* p = putText(trackLine, "    ");
+    p = putNumber(p, track, 3);
+    p = putText(p, "  ");
+    p = putNumber(p, count, 3);
+    p = putText(p, count == 1 ? " sector" : " sectors");
+    if (listing.full)
+        p = putText(p, " (listing full)");
     static constexpr char hexDigits[] = "0123456789ABCDEF";
-    char* p = idLines;
     for (int s = 0; s < count; ++s) {
-        if (s % 8 == 0) {
-            *p++ = '\n';
-            for (int k = 0; k < 9; ++k)
-                *p++ = ' ';
-        } else {
-            *p++ = ' ';
-        }
+        p = putText(p, s % 8 == 0 ? "\n         " : " ");
         const uint8_t* id = listing.ids + 4 * s;
         for (int k = 0; k < 4; ++k) {
             if (k > 0)
@@ -143,7 +142,7 @@ void TextForm::track(int track, const TrackListing& listing)
         }
     }
     *p++ = '\n';
-    std::fwrite(idLines, 1, static_cast<size_t>(p - idLines), out_);
+    std::fwrite(trackLine, 1, static_cast<size_t>(p - trackLine), out_);
 }
 
 void TextForm::foot(const FileFoot& foot)

@@ -27,9 +27,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -69,13 +71,14 @@ void enter(const std::string& folder)
 // The files d88extract writes for the open bytes, by the in-memory view:
 // every disk up to the first whose file table does not read, in order, a
 // later disk's file replacing an earlier one of the same name. A file read
-// as no file writes nothing, so that an earlier one of its name stays.
-Files viewedFiles(D88File& disk)
+// as no file writes nothing, so that an earlier one of its name stays. Each
+// is handed to take as it is read, valid until the next.
+template <typename Take>
+void forEachViewedFile(D88File& disk, Take take)
 {
-    Files files;
-    const auto put = [&files](const char* name, repack::Extracted extracted) {
-        if (extracted.bytes)
-            files[name] = std::move(*extracted.bytes);
+    const auto put = [&take](const char* name, const repack::ExtractedView& extracted) {
+        if (extracted.bytes != nullptr)
+            take(name, extracted);
     };
     titledisk::DiskView view;
     for (int i = 0; i < disk.imageCount(); ++i) {
@@ -83,10 +86,18 @@ Files viewedFiles(D88File& disk)
         if (!view.readable())
             break;
         if (view.hasSoundDriver())
-            put(titledisk::soundDriverName, repack::extract(disk, titledisk::soundDriverRun()));
+            put(titledisk::soundDriverName, repack::extractInPlace(disk, titledisk::soundDriverRun()));
         for (int j = 0; j < view.fileCount; ++j)
-            put(view.files[j].name, repack::extract(disk, titledisk::fileRun(view.files[j])));
+            put(view.files[j].name, repack::extractInPlace(disk, titledisk::fileRun(view.files[j])));
     }
+}
+
+Files viewedFiles(D88File& disk)
+{
+    Files files;
+    forEachViewedFile(disk, [&files](const char* name, const repack::ExtractedView& extracted) {
+        files[name].assign(extracted.bytes, extracted.bytes + extracted.size);
+    });
     return files;
 }
 
@@ -219,9 +230,16 @@ void checkOutcome(const repack::Outcome& outcome, const Bytes& image, const File
     if (outcome.status != repack::Status::written)
         return;
     const std::set<std::string> passedOver(outcome.passedOver.begin(), outcome.passedOver.end());
+    // Whether each handed file comes out of OUT as it went in, told as OUT's
+    // files are read, with no copy of them.
     D88File out;
     out.openBytes(image.data(), image.size());
-    const Files roundTrip = viewedFiles(out);
+    std::map<std::string, bool> cameOut;
+    forEachViewedFile(out, [&handed, &cameOut](const char* name, const repack::ExtractedView& extracted) {
+        const auto given = handed.find(name);
+        if (given != handed.end())
+            cameOut[name] = extracted.holds(given->second);
+    });
     for (const auto& [name, bytes] : handed) {
         const bool ofAHeldDisk = held.count(repack::diskOfName(name).letter) > 0;
         if (ofAHeldDisk == (passedOver.count(name) > 0))
@@ -230,16 +248,16 @@ void checkOutcome(const repack::Outcome& outcome, const Bytes& image, const File
                     name);
         if (!ofAHeldDisk)
             continue;
-        const auto found = roundTrip.find(name);
+        const auto found = cameOut.find(name);
         // A file of length 0 from a sector boundary comes out as no file.
-        if (found == roundTrip.end() ? !bytes.empty() : found->second != bytes)
+        if (found == cameOut.end() ? !bytes.empty() : !found->second)
             finding("a handed file does not come out of the repack as handed in", name);
     }
 }
 
-void repackAndCheck(const Files& extracted, const uint8_t* data, size_t size)
+void repackAndCheck(Files extracted, const uint8_t* data, size_t size)
 {
-    const Files handed = edited(extracted, data, size);
+    const Files handed = edited(std::move(extracted), data, size);
     repack::Options options;
     options.grow = size > 0 && (data[size - 1] & 1) != 0;
     // IN's copy goes into the storage of the last one, and is patched there
@@ -293,9 +311,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     D88File disk;
     disk.openBytes(data, size);
-    const Files viewed = viewedFiles(disk);
+    Files viewed = viewedFiles(disk);
     const int extractStatus = extractAndCompare(data, size, viewed);
     reportBoth(data, size, extractStatus);
-    repackAndCheck(viewed, data, size);
+    repackAndCheck(std::move(viewed), data, size);
     return 0;
 }

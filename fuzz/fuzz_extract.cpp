@@ -101,12 +101,13 @@ Files viewedFiles(D88File& disk)
     return files;
 }
 
-// Whether the file at path holds exactly wanted. The read asks for one byte
-// more than wanted, so that a longer file shows without a stat; a read of a
-// regular file that delivers less than asked has reached its end.
-bool holds(const std::string& path, const Bytes& wanted, Bytes& buffer)
+// Whether the file name in the open folder holds exactly wanted. The read
+// asks for one byte more than wanted, so that a longer file shows without a
+// stat; a read of a regular file that delivers less than asked has reached
+// its end.
+bool holds(int folder, const char* name, const Bytes& wanted, Bytes& buffer)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY);
+    const int fd = ::openat(folder, name, O_RDONLY);
     if (fd < 0)
         return false;
     buffer.resize(wanted.size() + 1);
@@ -138,25 +139,27 @@ int extractAndCompare(const uint8_t* data, size_t size, const Files& expected)
     // The run leaves the folder again, also after a failed disk.
     enter(startFolder);
 
+    // Each file is opened and removed by its name in the folder, which the
+    // system finds without walking the folder's whole path again.
     DIR* folder = ::opendir(filesFolder.c_str());
     if (folder == nullptr)
         finding("d88extract made no folder", filesFolder);
+    const int folderFd = ::dirfd(folder);
     size_t seen = 0;
-    Bytes buffer;
+    static Bytes buffer;
     std::string problem;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        const std::string path = filesFolder + "/" + name;
         const auto wanted = expected.find(name);
         if (problem.empty() && wanted == expected.end())
             problem = "d88extract wrote a file the view does not: " + name;
-        else if (problem.empty() && !holds(path, wanted->second, buffer))
+        else if (problem.empty() && !holds(folderFd, name.c_str(), wanted->second, buffer))
             problem = "d88extract wrote other bytes than the view reads: " + name;
         ++seen;
-        if (::unlink(path.c_str()) != 0)
-            finding("cannot remove", path);
+        if (::unlinkat(folderFd, name.c_str(), 0) != 0)
+            finding("cannot remove", filesFolder + "/" + name);
     }
     ::closedir(folder);
     if (!problem.empty())

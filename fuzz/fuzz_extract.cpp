@@ -3,7 +3,7 @@
 //    temporary folder; they must be exactly the files that the in-memory
 //    view of the disks says it writes, which cross-checks that view against
 //    the real extraction.
-//  - d88info's report is made in both its forms.
+//  - d88info's report is made in both its forms, from one examination.
 //  - The repack, handed the viewed files with a few of them given other
 //    lengths, runs over the bytes in memory. An internal error is a finding,
 //    and a repack that succeeds must round-trip: the view takes the handed
@@ -27,9 +27,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -69,13 +71,14 @@ void enter(const std::string& folder)
 // The files d88extract writes for the open bytes, by the in-memory view:
 // every disk up to the first whose file table does not read, in order, a
 // later disk's file replacing an earlier one of the same name. A file read
-// as no file writes nothing, so that an earlier one of its name stays.
-Files viewedFiles(D88File& disk)
+// as no file writes nothing, so that an earlier one of its name stays. Each
+// is handed to take as it is read, valid until the next.
+template <typename Take>
+void forEachViewedFile(D88File& disk, Take take)
 {
-    Files files;
-    const auto put = [&files](const char* name, repack::Extracted extracted) {
-        if (extracted.bytes)
-            files[name] = std::move(*extracted.bytes);
+    const auto put = [&take](const char* name, const repack::ExtractedView& extracted) {
+        if (extracted.bytes != nullptr)
+            take(name, extracted);
     };
     titledisk::DiskView view;
     for (int i = 0; i < disk.imageCount(); ++i) {
@@ -83,19 +86,28 @@ Files viewedFiles(D88File& disk)
         if (!view.readable())
             break;
         if (view.hasSoundDriver())
-            put(titledisk::soundDriverName, repack::extract(disk, titledisk::soundDriverRun()));
+            put(titledisk::soundDriverName, repack::extractInPlace(disk, titledisk::soundDriverRun()));
         for (int j = 0; j < view.fileCount; ++j)
-            put(view.files[j].name, repack::extract(disk, titledisk::fileRun(view.files[j])));
+            put(view.files[j].name, repack::extractInPlace(disk, titledisk::fileRun(view.files[j])));
     }
+}
+
+Files viewedFiles(D88File& disk)
+{
+    Files files;
+    forEachViewedFile(disk, [&files](const char* name, const repack::ExtractedView& extracted) {
+        files[name].assign(extracted.bytes, extracted.bytes + extracted.size);
+    });
     return files;
 }
 
-// Whether the file at path holds exactly wanted. The read asks for one byte
-// more than wanted, so that a longer file shows without a stat; a read of a
-// regular file that delivers less than asked has reached its end.
-bool holds(const std::string& path, const Bytes& wanted, Bytes& buffer)
+// Whether the file name in the open folder holds exactly wanted. The read
+// asks for one byte more than wanted, so that a longer file shows without a
+// stat; a read of a regular file that delivers less than asked has reached
+// its end.
+bool holds(int folder, const char* name, const Bytes& wanted, Bytes& buffer)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY);
+    const int fd = ::openat(folder, name, O_RDONLY);
     if (fd < 0)
         return false;
     buffer.resize(wanted.size() + 1);
@@ -127,25 +139,27 @@ int extractAndCompare(const uint8_t* data, size_t size, const Files& expected)
     // The run leaves the folder again, also after a failed disk.
     enter(startFolder);
 
+    // Each file is opened and removed by its name in the folder, which the
+    // system finds without walking the folder's whole path again.
     DIR* folder = ::opendir(filesFolder.c_str());
     if (folder == nullptr)
         finding("d88extract made no folder", filesFolder);
+    const int folderFd = ::dirfd(folder);
     size_t seen = 0;
-    Bytes buffer;
+    static Bytes buffer;
     std::string problem;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        const std::string path = filesFolder + "/" + name;
         const auto wanted = expected.find(name);
         if (problem.empty() && wanted == expected.end())
             problem = "d88extract wrote a file the view does not: " + name;
-        else if (problem.empty() && !holds(path, wanted->second, buffer))
+        else if (problem.empty() && !holds(folderFd, name.c_str(), wanted->second, buffer))
             problem = "d88extract wrote other bytes than the view reads: " + name;
         ++seen;
-        if (::unlink(path.c_str()) != 0)
-            finding("cannot remove", path);
+        if (::unlinkat(folderFd, name.c_str(), 0) != 0)
+            finding("cannot remove", filesFolder + "/" + name);
     }
     ::closedir(folder);
     if (!problem.empty())
@@ -155,24 +169,25 @@ int extractAndCompare(const uint8_t* data, size_t size, const Files& expected)
     return status;
 }
 
-// d88info's status is 1 for a file with no image in it, or no D88 file at
-// all, alone; and where it foretells nothing lost, d88extract must not report a loss.
+// d88info's report in both its forms, from one examination of the bytes.
+// Its status is 1 for a file with no image in it, or no D88 file at all,
+// alone; and where it foretells nothing lost, d88extract must not report a
+// loss.
+std::FILE* jsonReport;  // the text goes to standard output
+
 void reportBoth(const uint8_t* data, size_t size, int extractStatus)
 {
-    for (const bool json : {false, true}) {
-        D88File disk;
-        disk.openBytes(data, size);
-        info::ReportOptions options;
-        options.json = json;
-        options.tracks = true;
-        options.sums = false;
-        const int status = info::writeReport(disk, "input.d88", options);
-        const bool noImage = disk.imageCount() == 0 || titledisk::notAD88File(disk);
-        if (noImage ? status != 1 : status != 0 && status != 2)
-            finding("d88info returned another status than 0 or 2 (1 with no image, or not a D88 file)", "");
-        if (status == 0 && extractStatus != 0)
-            finding("d88info foretold nothing lost, but d88extract reported a loss", "");
-    }
+    D88File disk;
+    disk.openBytes(data, size);
+    info::ReportOptions options;
+    options.tracks = true;
+    options.sums = false;
+    const int status = info::writeReport(disk, "input.d88", options, {stdout, jsonReport});
+    const bool noImage = disk.imageCount() == 0 || titledisk::notAD88File(disk);
+    if (noImage ? status != 1 : status != 0 && status != 2)
+        finding("d88info returned another status than 0 or 2 (1 with no image, or not a D88 file)", "");
+    if (status == 0 && extractStatus != 0)
+        finding("d88info foretold nothing lost, but d88extract reported a loss", "");
 }
 
 // Up to three extracted files, chosen and resized by the input's own bytes.
@@ -218,9 +233,16 @@ void checkOutcome(const repack::Outcome& outcome, const Bytes& image, const File
     if (outcome.status != repack::Status::written)
         return;
     const std::set<std::string> passedOver(outcome.passedOver.begin(), outcome.passedOver.end());
+    // Whether each handed file comes out of OUT as it went in, told as OUT's
+    // files are read, with no copy of them.
     D88File out;
     out.openBytes(image.data(), image.size());
-    const Files roundTrip = viewedFiles(out);
+    std::map<std::string, bool> cameOut;
+    forEachViewedFile(out, [&handed, &cameOut](const char* name, const repack::ExtractedView& extracted) {
+        const auto given = handed.find(name);
+        if (given != handed.end())
+            cameOut[name] = extracted.holds(given->second);
+    });
     for (const auto& [name, bytes] : handed) {
         const bool ofAHeldDisk = held.count(repack::diskOfName(name).letter) > 0;
         if (ofAHeldDisk == (passedOver.count(name) > 0))
@@ -229,16 +251,16 @@ void checkOutcome(const repack::Outcome& outcome, const Bytes& image, const File
                     name);
         if (!ofAHeldDisk)
             continue;
-        const auto found = roundTrip.find(name);
+        const auto found = cameOut.find(name);
         // A file of length 0 from a sector boundary comes out as no file.
-        if (found == roundTrip.end() ? !bytes.empty() : found->second != bytes)
+        if (found == cameOut.end() ? !bytes.empty() : !found->second)
             finding("a handed file does not come out of the repack as handed in", name);
     }
 }
 
-void repackAndCheck(const Files& extracted, const uint8_t* data, size_t size)
+void repackAndCheck(Files extracted, const uint8_t* data, size_t size)
 {
-    const Files handed = edited(extracted, data, size);
+    const Files handed = edited(std::move(extracted), data, size);
     repack::Options options;
     options.grow = size > 0 && (data[size - 1] & 1) != 0;
     // IN's copy goes into the storage of the last one, and is patched there
@@ -277,11 +299,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     startFolder = fs::current_path().string();
     std::atexit(removeRoot);
     // The extractor's progress lines and the reports are of no use here.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+    jsonReport = std::fopen("/dev/null", "w");
+    if (std::freopen("/dev/null", "w", stdout) == nullptr || jsonReport == nullptr)
         std::abort();
-    // A large buffer writes them with few calls.
+    // Large buffers write them with few calls.
     static char lines[1 << 16];
+    static char jsonLines[1 << 16];
     std::setvbuf(stdout, lines, _IOFBF, sizeof lines);
+    std::setvbuf(jsonReport, jsonLines, _IOFBF, sizeof jsonLines);
     return 0;
 }
 
@@ -289,9 +314,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     D88File disk;
     disk.openBytes(data, size);
-    const Files viewed = viewedFiles(disk);
+    Files viewed = viewedFiles(disk);
     const int extractStatus = extractAndCompare(data, size, viewed);
     reportBoth(data, size, extractStatus);
-    repackAndCheck(viewed, data, size);
+    repackAndCheck(std::move(viewed), data, size);
     return 0;
 }

@@ -29,14 +29,17 @@ mkdir -p "$build/corpus" "$build/seeds" "$build/vcdiff-corpus" "$build/vcdiff-se
 # -close_fd_mask=3 silences the extractor; libFuzzer and the sanitizers keep
 # reporting on a copy of standard error.
 # The regression corpus seeds the run too; new inputs go to corpus only.
+# -reload=0: each run is the one process on its corpus, so there are no
+# other processes' inputs to read back, and reading back its own (each
+# hashed again, of up to 2 MB) cost a tenth of the extractor's run.
 "$build/fuzz/d88extract_fuzz" "$build/corpus" "$build/seeds" "$source_dir/fuzz/regressions" \
-    -seed=1 -max_total_time="$seconds" -max_len=2200000 -timeout=10 -rss_limit_mb=2048 \
+    -seed=1 -max_total_time="$seconds" -max_len=2200000 -timeout=10 -rss_limit_mb=2048 -reload=0 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/findings/"
 # A patch file, or a version-1 folder laid out in the bytes, applied to the
 # sample set in memory.
 "$build/fuzz/d88patch_fuzz" "$build/patch-corpus" "$build/patch-seeds" \
-    -seed=1 -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -seed=1 -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -reload=0 \
     -print_final_stats=1 -artifact_prefix="$build/findings/patch-"
 exec "$build/fuzz/vcdiff_fuzz" "$build/vcdiff-corpus" "$build/vcdiff-seeds" \
-     -seed=1 -max_total_time="$vcdiff_seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+     -seed=1 -max_total_time="$vcdiff_seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -reload=0 \
      -print_final_stats=1 -artifact_prefix="$build/findings/vcdiff-"

@@ -69,28 +69,29 @@ FingerprintResult TitleFiles::fingerprint(DiskOpener& opener, uint8_t (&digest)[
     return any ? FingerprintResult::made : FingerprintResult::noFiles;
 }
 
-void textFingerprint(FingerprintResult result, const uint8_t (&digest)[digest::sha256Size], const char* indent)
+void textFingerprint(std::FILE* out, FingerprintResult result, const uint8_t (&digest)[digest::sha256Size],
+                     const char* indent)
 {
-    std::printf("%stitle fingerprint  ", indent);
+    std::fprintf(out, "%stitle fingerprint  ", indent);
     switch (result) {
     case FingerprintResult::made:
-        std::printf("%s\n", digest::hex(digest, sizeof digest).text);
+        std::fprintf(out, "%s\n", digest::hex(digest, sizeof digest).text);
         break;
     case FingerprintResult::noFiles:
-        std::printf("none: d88extract writes no file of the title\n");
+        std::fputs("none: d88extract writes no file of the title\n", out);
         break;
     case FingerprintResult::notReadAgain:
-        std::printf("none: a D88 file could not be read again\n");
+        std::fputs("none: a D88 file could not be read again\n", out);
         break;
     }
 }
 
-void jsonFingerprint(FingerprintResult result, const uint8_t (&digest)[digest::sha256Size])
+void jsonFingerprint(std::FILE* out, FingerprintResult result, const uint8_t (&digest)[digest::sha256Size])
 {
     if (result == FingerprintResult::made)
-        std::printf("\"fingerprint\": \"%s\"", digest::hex(digest, sizeof digest).text);
+        std::fprintf(out, "\"fingerprint\": \"%s\"", digest::hex(digest, sizeof digest).text);
     else
-        std::printf("\"fingerprint\": null");
+        std::fputs("\"fingerprint\": null", out);
 }
 
 }  // namespace info

@@ -15,6 +15,8 @@
 #include "Examine.h"
 #include "TitleFileName.h"
 
+#include <cstdio>
+
 namespace info {
 
 // Gives D88 file number file of the set, open, or null when it cannot be
@@ -58,9 +60,10 @@ private:
 
 // "title fingerprint  <hex>" after indent, or the line that tells why
 // there is none.
-void textFingerprint(FingerprintResult result, const uint8_t (&digest)[digest::sha256Size], const char* indent);
+void textFingerprint(std::FILE* out, FingerprintResult result, const uint8_t (&digest)[digest::sha256Size],
+                     const char* indent);
 // "fingerprint": "<hex>", or null.
-void jsonFingerprint(FingerprintResult result, const uint8_t (&digest)[digest::sha256Size]);
+void jsonFingerprint(std::FILE* out, FingerprintResult result, const uint8_t (&digest)[digest::sha256Size]);
 
 }  // namespace info
 

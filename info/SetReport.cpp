@@ -132,7 +132,7 @@ void textSet(int count, const FingerprintResult* fingerprint)
     textFiles(count, "  no disk of this title: ", holdsNone);
     textFiles(count, "  not read: ", [](Standing standing) { return standing == Standing::notOpened; });
     if (fingerprint != nullptr)
-        textFingerprint(*fingerprint, setDigest, "  ");
+        textFingerprint(stdout, *fingerprint, setDigest, "  ");
 
     int lacking = 0;
     int doubled = 0;
@@ -167,7 +167,7 @@ void jsonFiles(int count, const char* name, bool (*chosen)(Standing))
         if (!chosen(set.standing[f]))
             continue;
         std::printf("%s", first ? "" : ", ");
-        jsonString(set.paths[f]);
+        jsonString(stdout, set.paths[f]);
         first = false;
     }
     std::printf("]");
@@ -182,7 +182,7 @@ void jsonSet(int count)
                     d == 0 ? "" : ",", 'A' + d, d == 0 ? "system" : "data", d, held);
         for (int h = 0; h < held && h < holdersShown; ++h) {
             std::printf("%s{\"file\": ", h == 0 ? "" : ", ");
-            jsonString(set.paths[set.holders[d][h].file]);
+            jsonString(stdout, set.paths[set.holders[d][h].file]);
             std::printf(", \"image\": %d}", set.holders[d][h].image);
         }
         std::printf("]}");
@@ -208,33 +208,34 @@ void jsonSet(int count)
 }
 
 // One file's report; what it holds goes into the set.
-int reportOne(int f, const ReportOptions& options, bool several)
+int reportOne(int f, const ReportOptions& options, bool json, bool several)
 {
     const char* path = set.paths[f];
     // Every file has an object in the JSON array; the text has a blank line
     // between the reports.
-    if (several && options.json)
+    if (several && json)
         std::printf("%s\n", f == 0 ? "" : ",");
     // The reader opens the file itself (diskimage/ stands below the file
     // layer), through a stream the layer opens with the system's own form of
     // the name; the layer gives the system's words for why it could not.
     D88File disk;
     const bool opened = disk.openStream(fileio::openStream(path, "rb"));
-    if (opened && several && !options.json && f > 0)
+    if (opened && several && !json && f > 0)
         std::printf("\n");
     if (!opened) {
         const int error = errno;
         set.standing[f] = Standing::notOpened;
-        if (several && options.json) {
+        if (several && json) {
             std::printf("{\"file\": ");
-            jsonString(path);
+            jsonString(stdout, path);
             std::printf(", \"opened\": false, \"status\": 1}");
         }
         std::fflush(stdout);
         std::fprintf(stderr, "d88info: cannot open %s: %s\n", path, fileio::systemReason(error));
         return cli::failure;
     }
-    const int status = reportFile(disk, path, options, {f, several ? &titleFiles : nullptr}, verdict);
+    const ReportStreams streams{json ? nullptr : stdout, json ? stdout : nullptr};
+    const int status = reportFile(disk, path, options, streams, {f, several ? &titleFiles : nullptr}, verdict);
     set.standing[f] = verdict.notD88File           ? Standing::notD88File
                       : verdict.imageCount == 0     ? Standing::noImage
                       : verdict.holdsNoTitleDisk()  ? Standing::noTitleDisk
@@ -250,17 +251,17 @@ int reportOne(int f, const ReportOptions& options, bool several)
 
 }  // namespace
 
-int reportFiles(const char* const* paths, int count, const ReportOptions& options)
+int reportFiles(const char* const* paths, int count, const ReportOptions& options, bool json)
 {
     set = SetHoldings();
     set.paths = paths;
     titleFiles.clear();
     const bool several = count > 1;
-    if (several && options.json)
+    if (several && json)
         std::printf("{\"files\": [");
     int status = cli::success;
     for (int f = 0; f < count; ++f)
-        status = worse(status, reportOne(f, options, several));
+        status = worse(status, reportOne(f, options, json, several));
     // The fingerprint of the whole set, after its reports (each of which
     // has its file's own).
     FingerprintResult fingerprint = FingerprintResult::noFiles;
@@ -271,17 +272,17 @@ int reportFiles(const char* const* paths, int count, const ReportOptions& option
         if (fingerprint == FingerprintResult::notReadAgain)
             status = worse(status, cli::failure);
     }
-    if (several && options.json) {
+    if (several && json) {
         jsonSet(count);
         if (options.sums) {
             std::printf(",\n  ");
-            jsonFingerprint(fingerprint, setDigest);
+            jsonFingerprint(stdout, fingerprint, setDigest);
         }
         std::printf(",\n  \"status\": %d}", status);
     } else if (several) {
         textSet(count, options.sums ? &fingerprint : nullptr);
     }
-    if (options.json && !(count == 1 && set.standing[0] == Standing::notOpened))
+    if (json && !(count == 1 && set.standing[0] == Standing::notOpened))
         std::printf("\n");
     return status;
 }

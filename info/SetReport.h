@@ -13,8 +13,9 @@ constexpr int maxFiles = 256;
 
 // Returns the worst of the files' exit statuses (Report.h), 1 (a file that
 // cannot be opened, or holds no D88 image) above 2 (damage) above 0. With
-// one file the report is that file's alone, as writeReport writes it.
-int reportFiles(const char* const* paths, int count, const ReportOptions& options);
+// one file the report is that file's alone, as writeReport writes it. The
+// report is written to standard output, as JSON or as text.
+int reportFiles(const char* const* paths, int count, const ReportOptions& options, bool json);
 
 }  // namespace info
 

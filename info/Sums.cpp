@@ -37,26 +37,26 @@ int64_t imageEnd(const ImageReport& image, int64_t fileSize)
     return end < fileSize ? end : fileSize;
 }
 
-void textSums(const Sums& sums)
+void textSums(std::FILE* out, const Sums& sums)
 {
     if (!sums.read) {
-        std::printf("  sums       none: not every byte could be read (2 GiB or more)\n");
+        std::fputs("  sums       none: not every byte could be read (2 GiB or more)\n", out);
         return;
     }
-    std::printf("  crc32      %s\n", digest::hexCrc32(sums.values.crc32).text);
-    std::printf("  sha1       %s\n", digest::hex(sums.values.sha1, sizeof sums.values.sha1).text);
-    std::printf("  sha256     %s\n", digest::hex(sums.values.sha256, sizeof sums.values.sha256).text);
+    std::fprintf(out, "  crc32      %s\n", digest::hexCrc32(sums.values.crc32).text);
+    std::fprintf(out, "  sha1       %s\n", digest::hex(sums.values.sha1, sizeof sums.values.sha1).text);
+    std::fprintf(out, "  sha256     %s\n", digest::hex(sums.values.sha256, sizeof sums.values.sha256).text);
 }
 
-void jsonSums(const Sums& sums)
+void jsonSums(std::FILE* out, const Sums& sums)
 {
     if (!sums.read) {
-        std::printf("\"crc32\": null, \"sha1\": null, \"sha256\": null");
+        std::fputs("\"crc32\": null, \"sha1\": null, \"sha256\": null", out);
         return;
     }
-    std::printf("\"crc32\": \"%s\", \"sha1\": \"%s\", \"sha256\": \"%s\"", digest::hexCrc32(sums.values.crc32).text,
-                digest::hex(sums.values.sha1, sizeof sums.values.sha1).text,
-                digest::hex(sums.values.sha256, sizeof sums.values.sha256).text);
+    std::fprintf(out, "\"crc32\": \"%s\", \"sha1\": \"%s\", \"sha256\": \"%s\"",
+                 digest::hexCrc32(sums.values.crc32).text, digest::hex(sums.values.sha1, sizeof sums.values.sha1).text,
+                 digest::hex(sums.values.sha256, sizeof sums.values.sha256).text);
 }
 
 }  // namespace info

@@ -7,6 +7,7 @@
 #include "Examine.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace info {
 
@@ -24,9 +25,9 @@ Sums sumsOf(D88File& disk, int64_t begin, int64_t end);
 int64_t imageEnd(const ImageReport& image, int64_t fileSize);
 
 // Three lines "  crc32      ...", or one saying no sums were read.
-void textSums(const Sums& sums);
+void textSums(std::FILE* out, const Sums& sums);
 // "crc32": "...", "sha1": "...", "sha256": "..." (each null when not read).
-void jsonSums(const Sums& sums);
+void jsonSums(std::FILE* out, const Sums& sums);
 
 }  // namespace info
 

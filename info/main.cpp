@@ -40,8 +40,9 @@ bool takePath(void* operands, const char* argument)
 int programMain(int argc, char** argv)
 {
     info::ReportOptions options;
+    bool json = false;
     cli::Mistake mistake;
-    cli::Request request = cli::readArguments(argc, argv, {}, {{"--tracks", &options.tracks}, {"--json", &options.json}},
+    cli::Request request = cli::readArguments(argc, argv, {}, {{"--tracks", &options.tracks}, {"--json", &json}},
                                               takePath, &given, mistake);
     if (mistake.kind == cli::Mistake::extraArgument)
         mistake.words = "at most 256 files at once";
@@ -54,7 +55,7 @@ int programMain(int argc, char** argv)
         return cli::answer(request, usage, "d88info", mistake);
     // 0 healthy, 1 a file not opened or without a D88 image, 2 damaged
     // (Report.h), the worst of them.
-    const int status = info::reportFiles(given.paths, given.count, options);
+    const int status = info::reportFiles(given.paths, given.count, options, json);
     // A report cut short (a full disk, a closed pipe) must not pass for the
     // whole one.
     if (!fileio::flushStandardOutput()) {

@@ -1,6 +1,7 @@
 #include "PatchWording.h"
 
 #include "Limits.h"
+#include "Texts.h"
 #include "TitleFileName.h"
 #include "Wording.h"
 
@@ -84,17 +85,8 @@ std::string notesLines(const std::string& notes)
     if (notes.empty())
         return "notes: (none)\n";
     std::string text = "notes:\n";
-    size_t start = 0;
-    while (start < notes.size()) {
-        size_t end = notes.find('\n', start);
-        if (end == std::string::npos)
-            end = notes.size();
-        std::string line = notes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : linesOf(notes))
         text += (line.empty() ? "" : "  " + oneLine(line)) + "\n";
-        start = end + 1;
-    }
     return text;
 }
 

@@ -30,6 +30,10 @@ struct TextProblem {
 
 TextProblem checkTexts(const Texts& texts);
 
+// The lines of a text, a line break LF or CR LF; a break at the very end
+// starts no line of its own.
+std::vector<std::string> linesOf(const std::string& text);
+
 }  // namespace patch
 
 #endif

@@ -11,6 +11,7 @@
 #include "PageState.h"
 #include "PatchEntries.h"
 #include "PatchWording.h"
+#include "Texts.h"
 
 #include <cstdio>
 #include <map>
@@ -45,18 +46,9 @@ Bytes made;
 std::vector<std::string> authorsOf(const std::string& lines)
 {
     std::vector<std::string> authors;
-    size_t start = 0;
-    while (start <= lines.size()) {
-        size_t end = lines.find('\n', start);
-        if (end == std::string::npos)
-            end = lines.size();
-        std::string line = lines.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : patch::linesOf(lines))
         if (!line.empty())
             authors.push_back(line);
-        start = end + 1;
-    }
     return authors;
 }
 

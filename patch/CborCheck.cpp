@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <optional>
 #include <set>
 #include <string>
 
@@ -17,36 +16,32 @@ using Json = nlohmann::json;
 using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
 
 // Stops at the first fault: a false return ends the parse at once, before
-// it goes any deeper. Each event that passes goes on to the DOM parser,
-// where there is one, so that reading an item takes a single pass.
+// it goes any deeper. Each event that passes goes on to the DOM parser, so
+// that reading an item takes a single pass.
 class Checker : public nlohmann::json_sax<Json> {
 public:
-    Checker(const std::vector<uint8_t>& bytes, int deepest, Json* into) : bytes_(bytes), deepest_(deepest)
+    Checker(const std::vector<uint8_t>& bytes, int deepest, Json& into)
+        : bytes_(bytes), deepest_(deepest), dom_(into, false)
     {
-        if (into != nullptr)
-            dom_.emplace(*into, false);
     }
 
     CborFault fault;
 
-    bool null() override { return value() && (!dom_ || dom_->null()); }
-    bool boolean(bool truth) override { return value() && (!dom_ || dom_->boolean(truth)); }
-    bool number_integer(number_integer_t number) override { return value() && (!dom_ || dom_->number_integer(number)); }
-    bool number_unsigned(number_unsigned_t number) override
-    {
-        return value() && (!dom_ || dom_->number_unsigned(number));
-    }
+    bool null() override { return value() && dom_.null(); }
+    bool boolean(bool truth) override { return value() && dom_.boolean(truth); }
+    bool number_integer(number_integer_t number) override { return value() && dom_.number_integer(number); }
+    bool number_unsigned(number_unsigned_t number) override { return value() && dom_.number_unsigned(number); }
     bool number_float(number_float_t number, const string_t& text) override
     {
-        return value() && (!dom_ || dom_->number_float(number, text));
+        return value() && dom_.number_float(number, text);
     }
-    bool binary(binary_t& bytes) override { return value() && (!dom_ || dom_->binary(bytes)); }
-    bool string(string_t& text) override { return utf8(text) && value() && (!dom_ || dom_->string(text)); }
+    bool binary(binary_t& bytes) override { return value() && dom_.binary(bytes); }
+    bool string(string_t& text) override { return utf8(text) && value() && dom_.string(text); }
 
     bool start_object(std::size_t size) override
     {
         keys_.emplace_back();
-        return deeper() && (!dom_ || dom_->start_object(size));
+        return deeper() && dom_.start_object(size);
     }
     bool key(string_t& text) override
     {
@@ -54,15 +49,15 @@ public:
             return false;
         if (!keys_.back().insert(text).second)
             return fail(CborFault::duplicateKey);
-        return !dom_ || dom_->key(text);
+        return dom_.key(text);
     }
     bool end_object() override
     {
         keys_.pop_back();
-        return shallower() && (!dom_ || dom_->end_object());
+        return shallower() && dom_.end_object();
     }
-    bool start_array(std::size_t size) override { return deeper() && (!dom_ || dom_->start_array(size)); }
-    bool end_array() override { return shallower() && (!dom_ || dom_->end_array()); }
+    bool start_array(std::size_t size) override { return deeper() && dom_.start_array(size); }
+    bool end_array() override { return shallower() && dom_.end_array(); }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
     {
@@ -109,31 +104,20 @@ private:
     int depth_ = 0;
     bool complete_ = false;
     std::vector<std::set<std::string>> keys_;
-    std::optional<Dom> dom_;
+    Dom dom_;
 };
-
-CborFault passOver(const std::vector<uint8_t>& bytes, int deepest, Json* into)
-{
-    Checker checker(bytes, deepest, into);
-    const bool whole = Json::sax_parse(bytes.begin(), bytes.end(), &checker, Json::input_format_t::cbor, true);
-    if (!whole && checker.fault.kind == CborFault::none)
-        checker.fault.kind = CborFault::notCbor;
-    return checker.fault;
-}
 
 }  // namespace
 
-CborFault checkCbor(const std::vector<uint8_t>& bytes, int deepest)
-{
-    return passOver(bytes, deepest, nullptr);
-}
-
 CborFault readCbor(const std::vector<uint8_t>& bytes, int deepest, Json& json)
 {
-    const CborFault fault = passOver(bytes, deepest, &json);
-    if (fault.kind != CborFault::none)
+    Checker checker(bytes, deepest, json);
+    const bool whole = Json::sax_parse(bytes.begin(), bytes.end(), &checker, Json::input_format_t::cbor, true);
+    if (!whole && checker.fault.kind == CborFault::none)
+        checker.fault.kind = CborFault::notCbor;
+    if (checker.fault.kind != CborFault::none)
         json = Json();
-    return fault;
+    return checker.fault;
 }
 
 }  // namespace patch

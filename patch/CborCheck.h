@@ -28,11 +28,8 @@ struct CborFault {
 };
 
 // Checks the one CBOR item that bytes hold, its arrays and maps at most
-// deepest within each other.
-CborFault checkCbor(const std::vector<uint8_t>& bytes, int deepest);
-
-// The same check, and in the same pass the item read into json where it
-// passes (json is null where it does not).
+// deepest within each other, and in the same pass reads it into json where
+// it passes (json is null where it does not).
 CborFault readCbor(const std::vector<uint8_t>& bytes, int deepest, nlohmann::json& json);
 
 }  // namespace patch

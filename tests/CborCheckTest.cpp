@@ -1,8 +1,9 @@
-// The pass over CBOR that every patch file and its content go through
-// before nlohmann-json's from_cbor reads them: one table of items.
+// The checked read of CBOR that every patch file and its content go
+// through: one table of items.
 #include "CborCheck.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -48,7 +49,10 @@ TEST(CborCheckTest, RefusesWhatAPatchNeverHolds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(patch::checkCbor(c.bytes, 4).kind, c.kind);
+        nlohmann::json json;
+        EXPECT_EQ(patch::readCbor(c.bytes, 4, json).kind, c.kind);
+        // Only what passes is read.
+        EXPECT_EQ(json.is_null(), c.kind != CborFault::none);
     }
 }
 

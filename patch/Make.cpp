@@ -102,7 +102,7 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
         return outcome;
     }
     for (const auto& [name, bytes] : edited)
-        if (!set.holders(letterOf(name)).empty() && digestOf(bytes) != digestIn(set.folder, name))
+        if (!set.holders(letterOf(name)).empty() && !holdsBytes(originals, set.folder, name, bytes))
             outcome.changed.push_back(name);
     outcome.nameRefusals = repack::caseRefusals(options.ignored);
     refuseSorting(originals, set, edited, outcome);

@@ -61,6 +61,16 @@ void openOver(D88File& image, const D88Bytes& bytes)
     image.openBytes(bytes.data(), bytes.size());
 }
 
+// A file of the set taken out again, where the read leaves it (until the
+// next one): the same bytes as when the set was read, from the same input.
+repack::ExtractedView viewOf(const std::vector<D88Input>& inputs, const SetFile& file)
+{
+    D88File image;
+    openOver(image, inputs[file.input].bytes);
+    image.selectImage(file.image);
+    return repack::extractInPlace(image, file.run);
+}
+
 }  // namespace
 
 std::vector<const HeldDisk*> TitleSet::holders(char letter) const
@@ -137,13 +147,15 @@ Bytes bytesIn(const std::vector<D88Input>& inputs, const Folder& folder, const s
     const auto found = folder.find(name);
     if (found == folder.end())
         return {};
-    const SetFile& file = found->second;
-    D88File image;
-    openOver(image, inputs[file.input].bytes);
-    image.selectImage(file.image);
-    // The same bytes as when the set was read: they are the same input's.
-    repack::Extracted extracted = repack::extract(image, file.run);
-    return extracted.bytes ? std::move(*extracted.bytes) : Bytes();
+    const repack::ExtractedView view = viewOf(inputs, found->second);
+    return view.bytes != nullptr ? Bytes(view.bytes, view.bytes + view.size) : Bytes();
+}
+
+bool holdsBytes(const std::vector<D88Input>& inputs, const Folder& folder, const std::string& name,
+                const Bytes& bytes)
+{
+    const auto found = folder.find(name);
+    return found == folder.end() ? bytes.empty() : viewOf(inputs, found->second).holds(bytes);
 }
 
 }  // namespace patch

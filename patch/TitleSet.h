@@ -90,6 +90,9 @@ char letterOf(const std::string& name);
 // writes no file for counts as 0 bytes.
 const Digest& digestIn(const Folder& folder, const std::string& name);
 Bytes bytesIn(const std::vector<D88Input>& inputs, const Folder& folder, const std::string& name);
+// Whether the file holds exactly bytes, compared where it is read.
+bool holdsBytes(const std::vector<D88Input>& inputs, const Folder& folder, const std::string& name,
+                const Bytes& bytes);
 
 }  // namespace patch
 

@@ -209,6 +209,16 @@ RunResult PatchFixture::patch(const std::vector<std::string>& args) const
     return Program::patcher().run(args, dir.path());
 }
 
+RunResult PatchFixture::apply(const std::vector<std::string>& patches, const std::vector<std::string>& d88Files,
+                              const std::string& out) const
+{
+    std::vector<std::string> args = {"apply"};
+    args.insert(args.end(), patches.begin(), patches.end());
+    args.insert(args.end(), d88Files.begin(), d88Files.end());
+    args.insert(args.end(), {"-o", out});
+    return patch(args);
+}
+
 std::string PatchFixture::console(const std::string& text) const
 {
     return Program::patcher().console(text);

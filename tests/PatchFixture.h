@@ -67,6 +67,9 @@ public:
     void SetUp() override;
 
     testing_support::RunResult patch(const std::vector<std::string>& args) const;
+    // d88patch apply PATCH... D88FILE... -o out.
+    testing_support::RunResult apply(const std::vector<std::string>& patches, const std::vector<std::string>& d88Files,
+                                     const std::string& out) const;
     // The console text as d88patch writes it on its platform.
     std::string console(const std::string& text) const;
     // What the real d88extract leaves in one folder, run on each D88 file in turn.

@@ -62,16 +62,6 @@ protected:
         ASSERT_EQ(made.status, 0) << made.err;
     }
 
-    RunResult apply(const std::vector<std::string>& patches, const std::vector<std::string>& d88Files,
-                    const std::string& out)
-    {
-        std::vector<std::string> args = {"apply"};
-        args.insert(args.end(), patches.begin(), patches.end());
-        args.insert(args.end(), d88Files.begin(), d88Files.end());
-        args.insert(args.end(), {"-o", out});
-        return patch(args);
-    }
-
     // What d88repack writes from in with folder's files.
     Bytes repacked(const std::string& in, const std::string& folder)
     {

@@ -99,10 +99,7 @@ TEST_F(PatchTest, PatchMadeOnTheSetAppliesToASplitRedump)
 
     // apply on the player's dump: each D88 file that holds a changed disk
     // comes out as d88repack makes it from that file and the edited folder.
-    std::vector<std::string> args = {"apply", "patch"};
-    args.insert(args.end(), dumps.begin(), dumps.end());
-    args.insert(args.end(), {"-o", "out"});
-    result = patch(args);
+    result = apply({"patch"}, dumps, "out");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     std::string expectedOut;
@@ -513,10 +510,7 @@ TEST_F(PatchTest, TextsBeyondTheLimitsAreCommandLineErrors)
     makePatch(atTheLimits);
     const RunResult shown = patch({"show", "patch"});
     EXPECT_EQ(shown.status, 0) << shown.err;
-    std::vector<std::string> args = {"apply", "patch"};
-    args.insert(args.end(), dumps.begin(), dumps.end());
-    args.insert(args.end(), {"-o", "out"});
-    const RunResult applied = patch(args);
+    const RunResult applied = apply({"patch"}, dumps, "out");
     EXPECT_EQ(applied.status, 0) << applied.err;
     EXPECT_EQ(applied.err, "");
     EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88", dumps[3], dumps[4]}), edited);
@@ -532,10 +526,7 @@ TEST_F(PatchTest, VersionOneFolderStillApplies)
     EXPECT_EQ(result.out.rfind(console("title: (none)\n" + std::string(noTexts) + "grow: no\nneeds disks A, B, C\n"), 0),
               0u)
         << result.out;
-    std::vector<std::string> args = {"apply", "patch"};
-    args.insert(args.end(), dumps.begin(), dumps.end());
-    args.insert(args.end(), {"-o", "out"});
-    result = patch(args);
+    result = apply({"patch"}, dumps, "out");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(extract({"out/diskA.d88", "out/diskB.d88", "out/diskC.d88", dumps[3], dumps[4]}), edited);

@@ -15,7 +15,7 @@
 //   (c) one block of 4 KiB moved in three files;
 //   (d) three files rewritten entirely.
 //
-// Usage: d88bench_patch D88EXTRACT D88PATCH XDELTA3 DELTA REPACK_FLOOR PEAK_FLOOR [REPETITIONS]
+// Usage: d88bench_patch D88EXTRACT D88PATCH XDELTA3 DELTA REPACK_FLOOR PEAK_FLOOR [REPETITIONS [KEEP_FOLDER]]
 //        (DELTA: d88bench_delta; PEAK_FLOOR: d88bench_floor, which measures peak memory)
 #include "D88Builder.h"
 #include "Measure.h"
@@ -178,10 +178,10 @@ PairRuns pairRuns(const Programs& programs, const Files& original, const Files& 
 
 // Prints the figures of one workload; false when make or apply is further
 // from its floor than a broken path would be.
-bool measure(const Programs& programs, const Workload& work, int repetitions, const fs::path& scratch)
+bool measure(const Programs& programs, const Workload& work, int repetitions, const fs::path& scratch, bool keep)
 {
     const fs::path place = scratch / work.name;
-    fs::create_directory(place);
+    fs::create_directories(place);
     const std::string set = (place / "set.d88").string();
     d88::writeFile(set, d88::build(d88::titleImages(d88::sampleSet(28, 0.7))));
     bench::timed({programs.extractor, set}, place);
@@ -234,7 +234,8 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
         theirs += static_cast<size_t>(fs::file_size(place / "x.delta"));
     }
     const size_t patchFile = static_cast<size_t>(fs::file_size(place / "p.d88patch"));
-    fs::remove_all(place);
+    if (!keep)
+        fs::remove_all(place);
     std::printf("%s\n"
                 "  make   %7.2f ms  d88extract %6.2f + xdelta3 %6.2f ms  ratio %5.2f  peak RSS set + %5.2f MiB\n"
                 "  delta  %7.2f ms  (%zu pairs, a process each)  xdelta3 -9 -S none %6.2f ms  ratio %5.2f\n"
@@ -251,28 +252,31 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
 int main(int argc, char** argv)
 {
     if (argc < 7) {
-        std::fprintf(stderr, "usage: %s D88EXTRACT D88PATCH XDELTA3 DELTA REPACK_FLOOR PEAK_FLOOR [REPETITIONS]\n",
+        std::fprintf(stderr, "usage: %s D88EXTRACT D88PATCH XDELTA3 DELTA REPACK_FLOOR PEAK_FLOOR [REPETITIONS [KEEP_FOLDER]]\n",
                      argc > 0 ? argv[0] : "d88bench_patch");
         return 1;
     }
     Programs programs{fs::absolute(argv[1]).string(), fs::absolute(argv[2]).string(), argv[3],
                       fs::absolute(argv[4]).string(), fs::absolute(argv[5]).string(), fs::absolute(argv[6]).string()};
     const int repetitions = argc > 7 ? std::max(1, std::atoi(argv[7])) : 21;
+    // KEEP_FOLDER: the workloads, their patch files included, are left there for a profiler.
+    const bool keep = argc > 8;
     const std::vector<Workload> workloads{
         {"a", "(a) ten files, same-length text edits", sameLengthEdits, false},
         {"b", "(b) ten files, 5 % inserted in the middle", insertInTheMiddle, true},
         {"c", "(c) three files, a 4 KiB block moved", moveABlock, false},
         {"d", "(d) three files rewritten entirely", rewrite, false},
     };
-    const fs::path scratch = bench::scratchFolder();
+    const fs::path scratch = keep ? fs::absolute(argv[8]) : bench::scratchFolder();
     std::printf("d88patch on a five-disk set, %d alternating rounds, medians. make against d88extract of the set plus "
                 "xdelta3 -9 -S none of the changed pairs; apply against the repack floor (-D -R) plus reading the "
                 "patch file; deltas against xdelta3 -e -9 -S none -A -n\n",
                 repetitions);
     bool sound = true;
     for (const Workload& work : workloads)
-        sound = measure(programs, work, repetitions, scratch) && sound;
-    fs::remove_all(scratch);
+        sound = measure(programs, work, repetitions, scratch, keep) && sound;
+    if (!keep)
+        fs::remove_all(scratch);
     if (!sound)
         std::fprintf(stderr, "d88bench_patch: make or apply took more than %.0f times its floor\n", brokenRatio);
     return sound ? 0 : 2;

@@ -1,6 +1,6 @@
 // Measures d88patch on four workloads of a five-disk set whose files fill
 // 70 % of each disk (about 1.3 MB of files), every command alternating with
-// the others, medians:
+// the others; times are medians, ratios the medians of each round's ratio:
 //  - make against d88extract of the set plus xdelta3 -9 -S none over the
 //    changed pairs (a process each), and its delta coding alone
 //    (d88bench_delta, a process for each pair) against that xdelta3 time;
@@ -213,8 +213,17 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
     const std::vector<bench::Times> times = bench::alternate(commands, repetitions, place);
     const auto ms = [&times](size_t i) { return bench::median(times[i].wall) * 1e3; };
     const double readMs = readingTime(place / "p.d88patch", repetitions) * 1e3;
-    const double makeRatio = ms(0) / (ms(1) + ms(2));
-    const double applyRatio = ms(4) / (ms(5) + readMs);
+    // Each round's tool against the same round's floor, then the median:
+    // the host's drift over a run falls on both sides of each ratio.
+    const auto medianRatio = [&times](size_t tool, size_t floor, size_t more, double plus) {
+        std::vector<double> ratios;
+        for (size_t r = 0; r < times[tool].wall.size(); ++r)
+            ratios.push_back(times[tool].wall[r] /
+                             (times[floor].wall[r] + (more < times.size() ? times[more].wall[r] : 0) + plus));
+        return bench::median(ratios);
+    };
+    const double makeRatio = medianRatio(0, 1, 2, 0);
+    const double applyRatio = medianRatio(4, 5, times.size(), readMs / 1e3);
 
     fs::remove_all(place / "out");
     fs::remove(place / "p.d88patch");
@@ -242,7 +251,7 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
                 "  apply  %7.2f ms  floor %6.2f + reading the patch %5.3f ms  ratio %5.2f  peak RSS set + %5.2f MiB\n"
                 "  deltas %7zu B  xdelta3 -9 -A -n %7zu B  ratio %5.3f  patch file %7zu B\n",
                 work.label.c_str(), ms(0), ms(1), ms(2), makeRatio, makePeak - setMiB, ms(3), pairs.ours.size(), ms(2),
-                bench::medianRatio(times[3], times[2]), ms(4), ms(5), readMs, applyRatio, applyPeak - setMiB, ours,
+                medianRatio(3, 2, times.size(), 0), ms(4), ms(5), readMs, applyRatio, applyPeak - setMiB, ours,
                 theirs, static_cast<double>(ours) / static_cast<double>(theirs), patchFile);
     return makeRatio <= brokenRatio && applyRatio <= brokenRatio;
 }
@@ -268,8 +277,8 @@ int main(int argc, char** argv)
         {"d", "(d) three files rewritten entirely", rewrite, false},
     };
     const fs::path scratch = keep ? fs::absolute(argv[8]) : bench::scratchFolder();
-    std::printf("d88patch on a five-disk set, %d alternating rounds, medians. make against d88extract of the set plus "
-                "xdelta3 -9 -S none of the changed pairs; apply against the repack floor (-D -R) plus reading the "
+    std::printf("d88patch on a five-disk set, %d alternating rounds, medians; ratios: medians of the rounds' ratios. "
+                "make against d88extract of the set plus xdelta3 -9 -S none of the changed pairs; apply against the repack floor (-D -R) plus reading the "
                 "patch file; deltas against xdelta3 -e -9 -S none -A -n\n",
                 repetitions);
     bool sound = true;

@@ -40,20 +40,21 @@ public:
 
     bool start_object(std::size_t size) override
     {
-        keys_.emplace_back();
+        objects_.push_back({keys_.size(), {}});
         return deeper() && dom_.start_object(size);
     }
     bool key(string_t& text) override
     {
         if (!utf8(text))
             return false;
-        if (!keys_.back().insert(text).second)
+        if (!newKey(text))
             return fail(CborFault::duplicateKey);
         return dom_.key(text);
     }
     bool end_object() override
     {
-        keys_.pop_back();
+        keys_.resize(objects_.back().firstKey);
+        objects_.pop_back();
         return shallower() && dom_.end_object();
     }
     bool start_array(std::size_t size) override { return deeper() && dom_.start_array(size); }
@@ -98,12 +99,38 @@ private:
             fault.kind = kind;
         return false;
     }
+    // Whether the open object has not had the key yet. The patch's objects
+    // have a few keys each, compared in place; only a larger one, which no
+    // patch writes, gets a set, so that no object costs the square of its
+    // keys.
+    bool newKey(const std::string& text)
+    {
+        OpenObject& object = objects_.back();
+        if (!object.manyKeys.empty())
+            return object.manyKeys.insert(text).second;
+        for (size_t k = object.firstKey; k < keys_.size(); ++k)
+            if (keys_[k] == text)
+                return false;
+        keys_.push_back(text);
+        if (keys_.size() - object.firstKey > fewKeys) {
+            object.manyKeys.insert(keys_.begin() + static_cast<std::ptrdiff_t>(object.firstKey), keys_.end());
+            keys_.resize(object.firstKey);
+        }
+        return true;
+    }
 
     const std::vector<uint8_t>& bytes_;
     const int deepest_;
     int depth_ = 0;
     bool complete_ = false;
-    std::vector<std::set<std::string>> keys_;
+    // The keys of the open objects, innermost last.
+    static constexpr size_t fewKeys = 16;
+    struct OpenObject {
+        size_t firstKey;                  // its keys in keys_ from here on, while they are few
+        std::set<std::string> manyKeys;  // else all of them here
+    };
+    std::vector<OpenObject> objects_;
+    std::vector<std::string> keys_;
     Dom dom_;
 };
 

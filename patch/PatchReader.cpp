@@ -14,10 +14,15 @@ bool isSha256(const std::string& text)
 {
     if (text.size() != 64)
         return false;
-    for (const char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return false;
-    return true;
+    // Without a branch per digit: the digits of a hash are random, and a
+    // branch on each would be mispredicted for every other one.
+    bool hex = true;
+    for (const char c : text) {
+        const auto digit = static_cast<unsigned char>(c - '0');
+        const auto letter = static_cast<unsigned char>(c - 'a');
+        hex &= (digit < 10) | (letter < 6);
+    }
+    return hex;
 }
 
 }  // namespace

@@ -23,6 +23,18 @@ Bytes nested(size_t depth)
     return bytes;
 }
 
+// A map of keys "A", "B", ... each to 1, with key number again (from 0)
+// also the name of the last one where it is set.
+Bytes mapOfKeys(uint8_t count, int again = -1)
+{
+    Bytes bytes{0xB8, count};
+    for (uint8_t k = 0; k < count; ++k) {
+        const int name = k + 1 == count && again >= 0 ? again : k;
+        bytes.insert(bytes.end(), {0x61, static_cast<uint8_t>('A' + name), 0x01});
+    }
+    return bytes;
+}
+
 TEST(CborCheckTest, RefusesWhatAPatchNeverHolds)
 {
     const Case cases[] = {
@@ -35,6 +47,10 @@ TEST(CborCheckTest, RefusesWhatAPatchNeverHolds)
          CborFault::tooDeep},
         {"a key twice", {0xA2, 0x61, 'a', 0x01, 0x61, 'a', 0x02}, CborFault::duplicateKey},
         {"one key in two maps", {0x82, 0xA1, 0x61, 'a', 0x01, 0xA1, 0x61, 'a', 0x02}, CborFault::none},
+        // Past a few keys a map's keys are kept otherwise: the same answers.
+        {"a map of 20 keys", mapOfKeys(20), CborFault::none},
+        {"the first key again as the 20th", mapOfKeys(20, 0), CborFault::duplicateKey},
+        {"the 18th key again as the 20th", mapOfKeys(20, 17), CborFault::duplicateKey},
         {"text that is not UTF-8", {0x62, 0xC3, 0x28}, CborFault::notUtf8},
         {"a surrogate in UTF-8", {0x63, 0xED, 0xA0, 0x80}, CborFault::notUtf8},
         {"a key that is not UTF-8", {0xA1, 0x61, 0xFF, 0x01}, CborFault::notUtf8},

@@ -91,7 +91,7 @@ private:
     bool differs(const Put& put, int64_t position, int64_t length) const
     {
         const Write& write = plan_.writes[static_cast<size_t>(put.write)];
-        const uint8_t* wanted = write.bytes.data() + put.piece.fileIndex + (position - put.piece.position);
+        const uint8_t* wanted = write.bytes.data + put.piece.fileIndex + (position - put.piece.position);
         return std::memcmp(bytes_ + position, wanted, static_cast<size_t>(length)) != 0;
     }
 

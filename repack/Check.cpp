@@ -25,16 +25,16 @@ Mismatch checkFile(int image, const std::string& name, const Plan& plan, const E
 {
     if (file.write < 0)
         return digestOf(got) == file.digest ? Mismatch() : mismatch(Mismatch::otherBytes, image, name);
-    const Bytes* wanted = file.noFile ? nullptr : &plan.writes[static_cast<size_t>(file.write)].bytes;
-    if (wanted == nullptr ? got.bytes == nullptr : got.holds(*wanted))
+    const WriteBytes* wanted = file.noFile ? nullptr : &plan.writes[static_cast<size_t>(file.write)].bytes;
+    if (wanted == nullptr ? got.bytes == nullptr : got.holds(wanted->data, wanted->size))
         return Mismatch();
-    if (got.bytes != nullptr && wanted != nullptr && got.size == wanted->size())
+    if (got.bytes != nullptr && wanted != nullptr && got.size == wanted->size)
         return mismatch(Mismatch::otherBytes, image, name);
     Mismatch found = mismatch(Mismatch::otherSize, image, name);
     found.gotFile = got.bytes != nullptr;
     found.got = static_cast<int64_t>(got.size);
     found.wantedFile = wanted != nullptr;
-    found.wanted = wanted != nullptr ? static_cast<int64_t>(wanted->size()) : 0;
+    found.wanted = wanted != nullptr ? static_cast<int64_t>(wanted->size) : 0;
     return found;
 }
 

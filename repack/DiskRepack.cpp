@@ -49,7 +49,7 @@ public:
         putFiles(layout, table);
         if (layout.changes()) {
             const SectorId& at = disk_.system() ? systemTable : firstTable;
-            expected().tableWrite = put("the file table", {at, systemArea, 0, tableSize}, Bytes(table, table + tableSize));
+            expected().tableWrite = put("the file table", {at, systemArea, 0, tableSize}, keep(Bytes(table, table + tableSize)));
         }
         if (plan_.refusals.size() == refusalsBefore && !items_.empty())
             plan_.changes.push_back({disk_.image, disk_.kind, items_, roomEnd(layout) - layout.dataEnd});
@@ -70,30 +70,38 @@ private:
     }
 
     bool changed(const std::string& name) const { return changed_.count(name) > 0; }
+
+    static WriteBytes viewOf(const Bytes& bytes) { return {bytes.data(), bytes.size()}; }
+    // Bytes that are no handed file's, kept by the plan for its write.
+    WriteBytes keep(Bytes bytes)
+    {
+        plan_.kept.push_back(std::move(bytes));
+        return viewOf(plan_.kept.back());
+    }
     ExpectedDisk& expected() { return plan_.expected.back(); }
 
     // Plans to put bytes into run, and returns the write's index; a missing
     // or short sector is refused (-1).
-    int put(const std::string& name, const FileRun& run, Bytes bytes)
+    int put(const std::string& name, const FileRun& run, WriteBytes bytes)
     {
         D88File::WriteFault fault{};
-        if (!canWriteRun(image_, run, static_cast<int32_t>(bytes.size()), fault)) {
+        if (!canWriteRun(image_, run, static_cast<int32_t>(bytes.size), fault)) {
             refuseSector(name, fault);
             return -1;
         }
-        plan_.writes.push_back({disk_.image, disk_.kind, name, run, std::move(bytes)});
+        plan_.writes.push_back({disk_.image, disk_.kind, name, run, bytes});
         return static_cast<int>(plan_.writes.size()) - 1;
     }
 
     // Plans to put a file at a file-area position, never over a table or
     // the sound driver; -1 when refused. The write would stop at the first
     // sector it cannot use: a missing or short one, or a reserved one.
-    int putFile(const std::string& name, const Position& at, Bytes bytes)
+    int putFile(const std::string& name, const Position& at, WriteBytes bytes)
     {
-        const FileRun run{at.sectorId(), fileArea, at.offset(), static_cast<int32_t>(bytes.size())};
+        const FileRun run{at.sectorId(), fileArea, at.offset(), static_cast<int32_t>(bytes.size)};
         const int reserved = firstReservedSector(disk_.system(), at.address(), run.size);
         if (reserved < 0)
-            return put(name, run, std::move(bytes));
+            return put(name, run, bytes);
         D88File::WriteFault fault{};
         if (reserved > 0 && !canWriteRun(image_, run, reserved * sectorSize - run.offset, fault))
             refuseSector(name, fault);
@@ -113,7 +121,7 @@ private:
             refuse(Reason::soundDriverSize, soundDriverName).bytes = static_cast<int64_t>(bytes.size());
             return;
         }
-        expected().files.back().write = put(soundDriverName, soundDriverRun(), bytes);
+        expected().files.back().write = put(soundDriverName, soundDriverRun(), viewOf(bytes));
         items_.push_back({ChangeItem::changed, soundDriverName, soundDriverName});
     }
 
@@ -183,7 +191,7 @@ private:
                                   difference});
                 // A file of length 0 from a sector boundary is no file.
                 file.noFile = bytes.empty() && at.offset() == 0;
-                file.write = putFile(entry.name, at, bytes);
+                file.write = putFile(entry.name, at, viewOf(bytes));
                 file.run = file.write >= 0 ? plan_.writes[static_cast<size_t>(file.write)].run : file.run;
             } else if (moves) {
                 if (movedFrom_ < 0)
@@ -196,7 +204,7 @@ private:
                     continue;
                 }
                 file.noFile = entry.length == 0 && at.offset() == 0;
-                file.write = putFile(entry.name, at, std::move(*before.bytes));
+                file.write = putFile(entry.name, at, keep(std::move(*before.bytes)));
                 file.run = file.write >= 0 ? plan_.writes[static_cast<size_t>(file.write)].run : file.run;
             } else {
                 closeMoved(j - 1);

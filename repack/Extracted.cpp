@@ -10,9 +10,9 @@ uint8_t readBuffer[titledisk::extractionBufferSize];
 
 }  // namespace
 
-bool ExtractedView::holds(const Bytes& other) const
+bool ExtractedView::holds(const uint8_t* other, size_t otherSize) const
 {
-    return bytes != nullptr && size == other.size() && (size == 0 || std::memcmp(bytes, other.data(), size) == 0);
+    return bytes != nullptr && size == otherSize && (size == 0 || std::memcmp(bytes, other, size) == 0);
 }
 
 ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run)

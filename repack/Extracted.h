@@ -22,7 +22,8 @@ struct ExtractedView {
     bool complete;
 
     // Whether d88extract writes a file and it holds exactly other.
-    bool holds(const Bytes& other) const;
+    bool holds(const Bytes& other) const { return holds(other.data(), other.size()); }
+    bool holds(const uint8_t* other, size_t otherSize) const;
 };
 
 ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run);

@@ -29,7 +29,7 @@ bool writePlan(D88File& image, const Plan& plan)
     for (const Write& write : plan.writes) {
         D88File::WriteFault fault{};
         image.selectImage(write.image);
-        if (!titledisk::writeRun(image, write.run, write.bytes.data(), static_cast<int32_t>(write.bytes.size()), fault))
+        if (!titledisk::writeRun(image, write.run, write.bytes.data, static_cast<int32_t>(write.bytes.size), fault))
             return false;
     }
     return true;

@@ -22,13 +22,20 @@ struct Options {
     bool grow = false;  // use the filler sectors after a disk's last file
 };
 
+// The bytes a write puts in, left where they are: a handed file's own, or
+// those the plan keeps (Plan::kept). No copy is made of a handed file.
+struct WriteBytes {
+    const uint8_t* data;
+    size_t size;
+};
+
 // Bytes to put into a run of sectors of one image: a file, PROG or a table.
 struct Write {
     int image;
     titledisk::DiskKind kind;
     std::string name;  // the file's name, "PROG" or "the file table"
     titledisk::FileRun run;
-    Bytes bytes;
+    WriteBytes bytes;
 };
 
 // A file as d88extract must take it out of the written image: the bytes of a
@@ -48,7 +55,15 @@ struct ExpectedDisk {
     int tableWrite = -1;              // index into Plan::writes of the new table
 };
 
+// Its writes point into the handed files and into kept: a plan is moved,
+// never copied, and the handed files outlive it.
 struct Plan {
+    Plan() = default;
+    Plan(const Plan&) = delete;
+    Plan& operator=(const Plan&) = delete;
+    Plan(Plan&&) = default;
+    Plan& operator=(Plan&&) = default;
+
     int imageCount = 0;
     int unreadableImage = -1;           // the image where d88extract stops, if it does
     int heldDisks = 0;                  // disks d88extract reaches whose tables list files
@@ -57,6 +72,7 @@ struct Plan {
     std::vector<DiskChange> changes;    // one per disk that changes
     std::vector<Refusal> refusals;      // empty when the edit can be made
     std::vector<Write> writes;
+    std::vector<Bytes> kept;            // the bytes of writes that are no handed file's: moved files, tables
     bool changesBytes = false;          // a write gives a byte another value (set by refuseSharedBytes)
     std::vector<ExpectedDisk> expected; // every disk d88extract reaches
 };

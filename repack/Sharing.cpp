@@ -16,35 +16,20 @@ namespace {
 
 using namespace titledisk;
 
-// Bytes a write gives a new value: [start, end), landing at fileIndex of
-// the write's run.
-struct Change {
-    int64_t start, end;
+// Bytes a write puts in: the piece of its run (data only) that takes the
+// write's bytes from piece.fileIndex on.
+struct Put {
+    Piece piece;
     int write;
-    int32_t fileIndex;
+
+    int64_t end() const { return piece.position + piece.length; }
 };
 
-// The end of the run from k on where a and b are equal (same) or differ
-// at every byte, at most length: eight bytes a step, for the many bytes of
-// files that move.
-int32_t endOfRun(bool same, const uint8_t* a, const uint8_t* b, int32_t k, int32_t length)
+bool sameRun(const FileRun& a, const FileRun& b)
 {
-    constexpr uint64_t ones = 0x0101010101010101u;
-    constexpr uint64_t highs = 0x8080808080808080u;
-    for (; k + 8 <= length; k += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + k, 8);
-        std::memcpy(&y, b + k, 8);
-        const uint64_t difference = x ^ y;
-        // A zero byte of difference is a byte that stays.
-        const bool allStay = difference == 0;
-        const bool noneStays = ((difference - ones) & ~difference & highs) == 0;
-        if (same ? !allStay : !noneStays)
-            break;
-    }
-    while (k < length && (a[k] == b[k]) == same)
-        ++k;
-    return k;
+    return a.start.track == b.start.track && a.start.c == b.start.c && a.start.h == b.start.h &&
+           a.start.r == b.start.r && a.start.n == b.start.n && a.range.first == b.range.first &&
+           a.range.last == b.range.last && a.offset == b.offset && a.size == b.size;
 }
 
 // One lookup of d88extract's walk over the written image.
@@ -60,9 +45,9 @@ public:
 
     void run()
     {
-        findChanges();
-        plan_.changesBytes = !changes_.empty();
-        if (changes_.empty())
+        findPuts();
+        plan_.changesBytes = changesBytes_;
+        if (!changesBytes_)
             return;
         for (int i = 0; i < plan_.imageCount; ++i)
             check({{image_.imageOffset(i), D88File::headerSize, -1}}, {i, "header", -1});
@@ -76,42 +61,49 @@ public:
     }
 
 private:
-    void findChanges()
+    // Each write's run traced once: its data pieces are the index the
+    // readers are checked against, and the whole trace is what the lookup
+    // of the write's own file, table or PROG reads.
+    void findPuts()
     {
         std::vector<size_t> blockStarts;
+        traces_.reserve(plan_.writes.size());
         for (size_t w = 0; w < plan_.writes.size(); ++w) {
-            blockStarts.push_back(changes_.size());
+            blockStarts.push_back(puts_.size());
             const Write& write = plan_.writes[w];
             image_.selectImage(write.image);
-            for (const Piece& piece : trace(image_, write.run, Pieces::dataOnly)) {
-                // Only the bytes that take another value count.
-                const uint8_t* now = bytes_ + piece.position;
-                const uint8_t* wanted = write.bytes.data() + piece.fileIndex;
-                for (int32_t k = endOfRun(true, now, wanted, 0, piece.length); k < piece.length;) {
-                    const int32_t first = k;
-                    k = endOfRun(false, now, wanted, k, piece.length);
-                    changes_.push_back({piece.position + first, piece.position + k, static_cast<int>(w),
-                                        piece.fileIndex + first});
-                    k = endOfRun(true, now, wanted, k, piece.length);
-                }
+            traces_.push_back(trace(image_, write.run));
+            for (const Piece& piece : traces_.back()) {
+                if (piece.fileIndex < 0)
+                    continue;
+                puts_.push_back({piece, static_cast<int>(w)});
+                longest_ = std::max<int64_t>(longest_, piece.length);
+                // Only bytes that take another value can change what a
+                // lookup reads; without one nothing is written at all.
+                changesBytes_ = changesBytes_ || differs(puts_.back(), piece.position, piece.length);
             }
         }
         sortByStart(blockStarts);
-        for (const Change& change : changes_)
-            longest_ = std::max(longest_, change.end - change.start);
     }
 
-    // A moved file's bytes match the old ones here and there by chance, so
-    // that a write can make many thousands of changes; each write's come in
-    // the order of its pieces, mostly already by position. Each write's
-    // block sorted where it is not, then the blocks merged: far fewer steps
-    // than sorting them all.
+    // Whether the write of put gives any of the length bytes from position
+    // on (inside its piece) another value.
+    bool differs(const Put& put, int64_t position, int64_t length) const
+    {
+        const Write& write = plan_.writes[static_cast<size_t>(put.write)];
+        const uint8_t* wanted = write.bytes.data + put.piece.fileIndex + (position - put.piece.position);
+        return std::memcmp(bytes_ + position, wanted, static_cast<size_t>(length)) != 0;
+    }
+
+    // Each write's pieces come in the order of its run, mostly already by
+    // position: each write's block sorted where it is not, then the blocks
+    // merged, far fewer steps than sorting them all.
     void sortByStart(const std::vector<size_t>& blockStarts)
     {
-        const auto byStart = [](const Change& a, const Change& b) { return a.start < b.start; };
-        const auto at = [this](size_t index) { return changes_.begin() + static_cast<std::ptrdiff_t>(index); };
+        const auto byStart = [](const Put& a, const Put& b) { return a.piece.position < b.piece.position; };
+        const auto at = [this](size_t index) { return puts_.begin() + static_cast<std::ptrdiff_t>(index); };
         std::vector<size_t> bounds = blockStarts;
-        bounds.push_back(changes_.size());
+        bounds.push_back(puts_.size());
         for (size_t b = 0; b + 1 < bounds.size(); ++b)
             if (!std::is_sorted(at(bounds[b]), at(bounds[b + 1]), byStart))
                 std::sort(at(bounds[b]), at(bounds[b + 1]), byStart);
@@ -122,41 +114,57 @@ private:
             }
     }
 
-    // Every change inside a piece that does not come from the reader's own
-    // write at the very place where the reader takes that byte.
+    // What the reader's lookup reads: the trace of its own write where it
+    // reads that very run, else a trace of its own (valid until the next).
+    const std::vector<Piece>& tracedFor(const FileRun& run, int ownWrite)
+    {
+        if (ownWrite >= 0 && sameRun(run, plan_.writes[static_cast<size_t>(ownWrite)].run))
+            return traces_[static_cast<size_t>(ownWrite)];
+        traced_ = trace(image_, run);
+        return traced_;
+    }
+
+    // Every write that changes a byte inside a piece, unless it is the
+    // reader's own write at the very place where the reader takes that
+    // byte: bytes are compared only where another write's piece overlaps
+    // the reader's.
     void check(const std::vector<Piece>& pieces, const Reader& reader)
     {
         for (const Piece& piece : pieces) {
             const int64_t end = piece.position + piece.length;
-            for (auto it = changes_.begin() + static_cast<std::ptrdiff_t>(firstReaching(piece.position));
-                 it != changes_.end() && it->start < end; ++it) {
-                if (it->end <= piece.position)
+            for (auto it = puts_.begin() + static_cast<std::ptrdiff_t>(firstReaching(piece.position));
+                 it != puts_.end() && it->piece.position < end; ++it) {
+                if (it->end() <= piece.position)
                     continue;
                 const bool own = piece.fileIndex >= 0 && it->write == reader.ownWrite &&
-                                 it->fileIndex - it->start == piece.fileIndex - piece.position;
-                if (!own)
-                    shared_.insert({it->write, reader.image, reader.what});
+                                 it->piece.fileIndex - it->piece.position == piece.fileIndex - piece.position;
+                if (own)
+                    continue;
+                const std::tuple<int, int, std::string> pair{it->write, reader.image, reader.what};
+                const int64_t from = std::max(piece.position, it->piece.position);
+                if (shared_.count(pair) == 0 && differs(*it, from, std::min(end, it->end()) - from))
+                    shared_.insert(pair);
             }
         }
     }
 
-    // The first change that may reach into the bytes from at on (one that
+    // The first put that may reach into the bytes from at on (one that
     // starts at least longest_ before it cannot). A file's pieces mostly go
     // forward: the search starts where the last one ended, a few steps on,
     // before it halves the rest.
     size_t firstReaching(int64_t at)
     {
         const int64_t from = at - longest_;
-        const auto startsBefore = [](const Change& change, int64_t position) { return change.start < position; };
+        const auto startsBefore = [](const Put& put, int64_t position) { return put.piece.position < position; };
         size_t i = hint_;
-        if (i > changes_.size() || (i > 0 && changes_[i - 1].start >= from))
+        if (i > puts_.size() || (i > 0 && puts_[i - 1].piece.position >= from))
             i = 0;
-        for (int step = 0; step < 8 && i < changes_.size() && changes_[i].start < from; ++step)
+        for (int step = 0; step < 8 && i < puts_.size() && puts_[i].piece.position < from; ++step)
             ++i;
-        if (i < changes_.size() && changes_[i].start < from)
+        if (i < puts_.size() && puts_[i].piece.position < from)
             i = static_cast<size_t>(
-                std::lower_bound(changes_.begin() + static_cast<std::ptrdiff_t>(i), changes_.end(), from, startsBefore) -
-                changes_.begin());
+                std::lower_bound(puts_.begin() + static_cast<std::ptrdiff_t>(i), puts_.end(), from, startsBefore) -
+                puts_.begin());
         hint_ = i;
         return i;
     }
@@ -166,9 +174,10 @@ private:
         const FileRun first{firstTable, systemArea, 0, tableSize};
         const FileRun second{systemTable, systemArea, 0, tableSize};
         // On the system disk the table at track index 48 is the one rewritten.
-        check(trace(image_, first), {image, "file table", system ? -1 : tableWrite});
+        const int firstOwn = system ? -1 : tableWrite;
+        check(tracedFor(first, firstOwn), {image, "file table", firstOwn});
         if (system)
-            check(trace(image_, second), {image, "file table", tableWrite});
+            check(tracedFor(second, tableWrite), {image, "file table", tableWrite});
     }
 
     void checkDisk(ExpectedDisk& disk)
@@ -176,7 +185,7 @@ private:
         image_.selectImage(disk.image);
         checkTables(disk.image, disk.kind.number == 0, disk.tableWrite);
         for (ExpectedFile& file : disk.files) {
-            check(trace(image_, file.run), {disk.image, file.name, file.write});
+            check(tracedFor(file.run, file.write), {disk.image, file.name, file.write});
             if (file.write < 0)
                 file.digest = digestOf(extractInPlace(image_, file.run));
         }
@@ -222,9 +231,12 @@ private:
     D88File& image_;
     const uint8_t* bytes_;
     Plan& plan_;
-    std::vector<Change> changes_;
+    std::vector<std::vector<Piece>> traces_;  // each write's
+    std::vector<Piece> traced_;               // a reader's that writes nothing there
+    std::vector<Put> puts_;                   // by position
     int64_t longest_ = 0;
-    size_t hint_ = 0;  // where the last search for a change ended
+    size_t hint_ = 0;  // where the last search for a put ended
+    bool changesBytes_ = false;
     std::set<std::tuple<int, int, std::string>> shared_;  // write, reader's image, reader
 };
 

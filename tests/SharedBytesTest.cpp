@@ -92,6 +92,41 @@ TEST(SharedBytesTest, ATrackThatStartsInsideAFileOfTheSameDisk)
     EXPECT_EQ(repacked.image, damaged);
 }
 
+TEST(SharedBytesTest, OnlyBytesTheOtherLookupReadsCount)
+{
+    // As above: B01's walk reads the planted record header in B00's sector 5
+    // of track index 2 and the 200 bytes of data after it; B00's write
+    // covers the whole sector. A byte changed there is refused where B01
+    // reads it, and written where only B00 does.
+    const d88::TitleDisk disk = d88::randomDisk(3, {6000, 6000}, 5);
+    d88::Image image = d88::titleImageUpTo(disk, 4);
+    Bytes& sector5 = image.tracks[2].sectors[4].data;
+    const Bytes planted = recordHeader(1, 1, 1, 1, 200);
+    std::copy(planted.begin(), planted.end(), sector5.begin());
+    image.trackOffsets[3] = static_cast<uint32_t>(d88::sectorDataOffset(image, 2, 4));
+    const Bytes damaged = d88::build(image);
+    const size_t sector5InB00 = (2 * 18 + 5 - (1 * 18 + 1)) * 256;
+    const struct {
+        size_t inSector;
+        bool refused;
+    } cases[] = {{0, true}, {15, true}, {16, true}, {16 + 199, true}, {16 + 200, false}, {255, false}, {256, false}};
+    for (const auto& edit : cases) {
+        repack::HandedFiles handed = extracted(damaged);
+        handed.at("B00")[sector5InB00 + edit.inSector] ^= 0xFF;
+        const Repacked repacked = repackWith(damaged, handed);
+        EXPECT_EQ(repacked.outcome.status, edit.refused ? repack::Status::refused : repack::Status::written)
+            << edit.inSector;
+        if (edit.refused) {
+            EXPECT_EQ(repacked.err, "d88repack: image 0, data disk 1 (B): B00 would change bytes that image 0's B01 "
+                                    "reads: the sector records of this disk overlap\nd88repack: nothing written\n")
+                << edit.inSector;
+            EXPECT_EQ(repacked.image, damaged) << edit.inSector;
+        } else {
+            EXPECT_EQ(extracted(repacked.image), handed) << edit.inSector;
+        }
+    }
+}
+
 TEST(SharedBytesTest, ARecordLengthThatRunsIntoTheNextImage)
 {
     // Image 0, data disk 1: B00 ends in sector 2 of track index 3. Image 1,

@@ -32,11 +32,8 @@ mkdir -p "$build/corpus" "$build/seeds" "$build/vcdiff-corpus" "$build/vcdiff-se
 # -reload=0: each run is the one process on its corpus, so there are no
 # other processes' inputs to read back, and reading back its own (each
 # hashed again, of up to 2 MB) cost a tenth of the extractor's run.
-# -reduce_inputs=0: replacing an input by a shorter one with the same
-# features hashes and writes MBs each time; over a minute it found no more
-# edges and cost a fifth of the runs.
 "$build/fuzz/d88extract_fuzz" "$build/corpus" "$build/seeds" "$source_dir/fuzz/regressions" \
-    -seed=1 -max_total_time="$seconds" -max_len=2200000 -timeout=10 -rss_limit_mb=2048 -reload=0 -reduce_inputs=0 \
+    -seed=1 -max_total_time="$seconds" -max_len=2200000 -timeout=10 -rss_limit_mb=2048 -reload=0 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$build/findings/"
 # A patch file, or a version-1 folder laid out in the bytes, applied to the
 # sample set in memory.

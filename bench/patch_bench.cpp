@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
@@ -152,6 +153,18 @@ double readingTime(const fs::path& file, int rounds)
     return bench::median(times);
 }
 
+// A floor of several commands: each round's wall times added up, plus
+// seconds that are measured apart.
+bench::Times summed(std::initializer_list<const bench::Times*> parts, double plus)
+{
+    bench::Times floor;
+    floor.wall.assign((*parts.begin())->wall.size(), plus);
+    for (const bench::Times* part : parts)
+        for (size_t r = 0; r < floor.wall.size() && r < part->wall.size(); ++r)
+            floor.wall[r] += part->wall[r];
+    return floor;
+}
+
 // The changed pairs as files, and one process per pair for each coder:
 // d88patch's (d88bench_delta) and xdelta3 -9 -S none.
 struct PairRuns {
@@ -215,15 +228,8 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
     const double readMs = readingTime(place / "p.d88patch", repetitions) * 1e3;
     // Each round's tool against the same round's floor, then the median:
     // the host's drift over a run falls on both sides of each ratio.
-    const auto medianRatio = [&times](size_t tool, size_t floor, size_t more, double plus) {
-        std::vector<double> ratios;
-        for (size_t r = 0; r < times[tool].wall.size(); ++r)
-            ratios.push_back(times[tool].wall[r] /
-                             (times[floor].wall[r] + (more < times.size() ? times[more].wall[r] : 0) + plus));
-        return bench::median(ratios);
-    };
-    const double makeRatio = medianRatio(0, 1, 2, 0);
-    const double applyRatio = medianRatio(4, 5, times.size(), readMs / 1e3);
+    const double makeRatio = bench::medianRatio(times[0], summed({&times[1], &times[2]}, 0));
+    const double applyRatio = bench::medianRatio(times[4], summed({&times[5]}, readMs / 1e3));
 
     fs::remove_all(place / "out");
     fs::remove(place / "p.d88patch");
@@ -251,7 +257,7 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
                 "  apply  %7.2f ms  floor %6.2f + reading the patch %5.3f ms  ratio %5.2f  peak RSS set + %5.2f MiB\n"
                 "  deltas %7zu B  xdelta3 -9 -A -n %7zu B  ratio %5.3f  patch file %7zu B\n",
                 work.label.c_str(), ms(0), ms(1), ms(2), makeRatio, makePeak - setMiB, ms(3), pairs.ours.size(), ms(2),
-                medianRatio(3, 2, times.size(), 0), ms(4), ms(5), readMs, applyRatio, applyPeak - setMiB, ours,
+                bench::medianRatio(times[3], times[2]), ms(4), ms(5), readMs, applyRatio, applyPeak - setMiB, ours,
                 theirs, static_cast<double>(ours) / static_cast<double>(theirs), patchFile);
     return makeRatio <= brokenRatio && applyRatio <= brokenRatio;
 }
@@ -261,7 +267,9 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
 int main(int argc, char** argv)
 {
     if (argc < 7) {
-        std::fprintf(stderr, "usage: %s D88EXTRACT D88PATCH XDELTA3 DELTA REPACK_FLOOR PEAK_FLOOR [REPETITIONS [KEEP_FOLDER]]\n",
+        std::fprintf(stderr,
+                     "usage: %s D88EXTRACT D88PATCH XDELTA3 DELTA REPACK_FLOOR PEAK_FLOOR "
+                     "[REPETITIONS [KEEP_FOLDER]]\n",
                      argc > 0 ? argv[0] : "d88bench_patch");
         return 1;
     }
@@ -278,8 +286,8 @@ int main(int argc, char** argv)
     };
     const fs::path scratch = keep ? fs::absolute(argv[8]) : bench::scratchFolder();
     std::printf("d88patch on a five-disk set, %d alternating rounds, medians; ratios: medians of the rounds' ratios. "
-                "make against d88extract of the set plus xdelta3 -9 -S none of the changed pairs; apply against the repack floor (-D -R) plus reading the "
-                "patch file; deltas against xdelta3 -e -9 -S none -A -n\n",
+                "make against d88extract of the set plus xdelta3 -9 -S none of the changed pairs; apply against the "
+                "repack floor (-D -R) plus reading the patch file; deltas against xdelta3 -e -9 -S none -A -n\n",
                 repetitions);
     bool sound = true;
     for (const Workload& work : workloads)

@@ -78,11 +78,14 @@ int firstReservedSector(bool systemDisk, int32_t start, int32_t length)
 
 namespace {
 
-// A whole sector that looks unused: 256 bytes of one value. Every byte
-// equals the one before it: one memcmp, not a loop per byte.
-bool isFiller(const uint8_t* sector)
+// A whole sector that looks unused: 256 bytes of one value.
+bool isFiller(D88File& disk, const SectorId& at)
 {
-    return std::memcmp(sector, sector + 1, sectorSize - 1) == 0;
+    uint8_t data[sectorSize];
+    if (disk.readSector(at.track, at.c, at.h, at.r, at.n, data, sectorSize) != sectorSize)
+        return false;
+    // Every byte equals the one before it: one memcmp, not a loop per byte.
+    return std::memcmp(data, data + 1, sectorSize - 1) == 0;
 }
 
 }  // namespace
@@ -91,26 +94,13 @@ int32_t growRoom(D88File& disk, bool systemDisk, int32_t lastEnd)
 {
     if (lastEnd < 0)
         return 0;
-    const int32_t first = (lastEnd + sectorSize - 1) / sectorSize;
-    int32_t linear = first;
-    // The sectors of a track up to its end or its first reserved one, read
-    // with one run read: the same records, found the same way, as a lookup
-    // of each sector by its ID; a missing or short one ends the run.
-    uint8_t track[fileAreaSectors * sectorSize];
-    disk.setSectorRange(fileArea.first, fileArea.last);
-    for (bool goesOn = linear >= 1; goesOn;) {
+    int32_t linear = (lastEnd + sectorSize - 1) / sectorSize;
+    const int32_t first = linear;
+    for (;; ++linear) {
         const SectorId at = linearSector(linear);
-        int count = 0;
-        while (at.track < fileAreaTracks && at.r + count <= fileArea.last &&
-               !isReservedSector(systemDisk, at.track, at.r + count))
-            ++count;
-        const int32_t got = count > 0 ? disk.readSectors(at.track, at.c, at.h, at.r, at.n, track, count * sectorSize) : 0;
-        int fillers = 0;
-        while (fillers < count && (fillers + 1) * sectorSize <= got && isFiller(track + fillers * sectorSize))
-            ++fillers;
-        linear += fillers;
-        // On to the next track only past every sector of this one.
-        goesOn = fillers == count && count > 0 && at.r + count > fileArea.last;
+        if (linear < 1 || at.track >= fileAreaTracks || isReservedSector(systemDisk, at.track, at.r) ||
+            !isFiller(disk, at))
+            break;
     }
     return linear == first ? 0 : linear * sectorSize - lastEnd;
 }

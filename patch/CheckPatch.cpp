@@ -5,16 +5,23 @@
 #include "PatchFile.h"
 
 #include <algorithm>
-#include <set>
 
 namespace patch {
 
 namespace {
 
 template <typename File>
+bool byName(const File& a, const File& b)
+{
+    return a.name < b.name;
+}
+
+// make writes both lists in name order: most patches need no sorting.
+template <typename File>
 void sortByName(std::vector<File>& files)
 {
-    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.name < b.name; });
+    if (!std::is_sorted(files.begin(), files.end(), byName<File>))
+        std::sort(files.begin(), files.end(), byName<File>);
 }
 
 PatchDamage damageOf(PatchDamage::Kind kind, const std::string& name = "")
@@ -25,20 +32,32 @@ PatchDamage damageOf(PatchDamage::Kind kind, const std::string& name = "")
     return damage;
 }
 
-// The first thing wrong with the names: one that d88extract never writes, or
-// one listed twice.
+// Whether the file at index of files, sorted by name, is listed before it.
+template <typename File>
+bool listedBefore(const std::vector<File>& files, size_t index)
+{
+    return index > 0 && files[index - 1].name == files[index].name;
+}
+
+// The first thing wrong with the names, in the order of the lists (both
+// sorted by name), changed files first: one that d88extract never writes,
+// or one listed twice.
 PatchDamage checkNames(const Patch& patch)
 {
-    std::set<std::string> seen;
-    std::vector<std::string> names;
-    for (const ChangedFile& file : patch.files)
-        names.push_back(file.name);
-    for (const UnchangedFile& file : patch.unchanged)
-        names.push_back(file.name);
-    for (const std::string& name : names) {
+    for (size_t i = 0; i < patch.files.size(); ++i) {
+        const std::string& name = patch.files[i].name;
         if (!repack::isTitleFileName(name))
             return damageOf(PatchDamage::notATitleName, name);
-        if (!seen.insert(name).second)
+        if (listedBefore(patch.files, i))
+            return damageOf(PatchDamage::listedTwice, name);
+    }
+    for (size_t i = 0; i < patch.unchanged.size(); ++i) {
+        const std::string& name = patch.unchanged[i].name;
+        if (!repack::isTitleFileName(name))
+            return damageOf(PatchDamage::notATitleName, name);
+        const auto changed = std::lower_bound(patch.files.begin(), patch.files.end(), name,
+                                              [](const ChangedFile& file, const std::string& n) { return file.name < n; });
+        if (listedBefore(patch.unchanged, i) || (changed != patch.files.end() && changed->name == name))
             return damageOf(PatchDamage::listedTwice, name);
     }
     return damageOf(patch.files.empty() ? PatchDamage::noChangedFile : PatchDamage::none);

@@ -84,8 +84,12 @@ std::vector<const HeldDisk*> TitleSet::holders(char letter) const
 
 bool TitleSet::lists(size_t input, const std::string& name) const
 {
+    // A disk's table names files of its own letter only (PROG: A's), so
+    // only the disks of that letter are searched.
+    const char letter = letterOf(name);
     return std::any_of(held.begin(), held.end(), [&](const HeldDisk& disk) {
-        return disk.input == input && std::find(disk.names.begin(), disk.names.end(), name) != disk.names.end();
+        return disk.input == input && disk.kind.letter == letter &&
+               std::find(disk.names.begin(), disk.names.end(), name) != disk.names.end();
     });
 }
 

@@ -353,7 +353,9 @@ TEST_F(D88InfoTest, NameBytesCannotDriveTheTerminal)
 TEST_F(D88InfoTest, TracksListTheirSectorIds)
 {
     Image image;
-    image.tracks[0].sectors = {d88::Sector::make(0, 0, 1, 1, Bytes(256)), d88::Sector::make(0, 0, 9, 2, Bytes(512))};
+    // IDs of one, two and three digits in decimal.
+    image.tracks[0].sectors = {d88::Sector::make(0, 0, 1, 1, Bytes(256)), d88::Sector::make(0, 0, 9, 2, Bytes(512)),
+                               d88::Sector::make(200, 10, 245, 1, Bytes(256))};
     image.tracks[3] = d88::Track::uniform(1, 1, 10, 1, 0);
     image.diskSize = 100000;
     const std::string path = write(d88::build(image));
@@ -366,8 +368,8 @@ TEST_F(D88InfoTest, TracksListTheirSectorIds)
               std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("  tracks\n"
-                            "      0    2 sectors\n"
-                            "         00.00.01.01 00.00.09.02\n"
+                            "      0    3 sectors\n"
+                            "         00.00.01.01 00.00.09.02 C8.0A.F5.01\n"
                             "      3   10 sectors\n"
                             "         01.01.01.01 01.01.02.01 01.01.03.01 01.01.04.01 01.01.05.01 01.01.06.01 "
                             "01.01.07.01 01.01.08.01\n"
@@ -383,6 +385,8 @@ TEST_F(D88InfoTest, TracksListTheirSectorIds)
     EXPECT_EQ(tracks.at(1).at("sectors").get<long long>(), 10);
     EXPECT_EQ(tracks.at(0).at("ids").at(1).at(2).get<long long>(), 9);
     EXPECT_EQ(tracks.at(0).at("ids").at(1).at(3).get<long long>(), 2);
+    EXPECT_NE(result.out.find("\"ids\": [[0, 0, 1, 1], [0, 0, 9, 2], [200, 10, 245, 1]]}"), std::string::npos)
+        << result.out;
 }
 
 TEST_F(D88InfoTest, CommandLineErrors)

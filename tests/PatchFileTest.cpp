@@ -148,6 +148,30 @@ std::vector<Damage> damages()
              return fileOf(parts);
          },
          "its content holds text that is not UTF-8"},
+        // The lists are read sorted by name, changed files first.
+        {"a changed file listed twice",
+         [](PatchFixture&, const Bytes& file) {
+             Parts parts = partsOf(file);
+             parts.content["files"].push_back(parts.content["files"][1]);
+             return fileOf(parts);
+         },
+         "B03 is listed twice in the patch"},
+        {"an unchanged file listed twice",
+         [](PatchFixture&, const Bytes& file) {
+             Parts parts = partsOf(file);
+             parts.content["unchanged"].push_back(parts.content["unchanged"][3]);
+             return fileOf(parts);
+         },
+         "A03 is listed twice in the patch"},
+        {"a file both changed and unchanged",
+         [](PatchFixture&, const Bytes& file) {
+             Parts parts = partsOf(file);
+             Json unchanged = parts.content["unchanged"][0];
+             unchanged["name"] = "C05";
+             parts.content["unchanged"].push_back(unchanged);
+             return fileOf(parts);
+         },
+         "C05 is listed twice in the patch"},
         {"a member of another type",
          [](PatchFixture&, const Bytes& file) {
              Parts parts = partsOf(file);

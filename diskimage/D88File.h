@@ -167,6 +167,9 @@ private:
     bool trackStart(int track, int64_t& position);
     void loadTrackCopy(int64_t position);
     int32_t readAt(int64_t position, uint8_t* dest, int32_t length);
+    // The record header at position, in place or read into copy; nullptr
+    // where the file ends before its last byte.
+    const uint8_t* recordHeader(int64_t position, uint8_t (&copy)[recordHeaderSize]);
     int32_t readFromFile(int64_t position, uint8_t* dest, int32_t length);
 
     // Field names carry a trailing underscore so that the accessors can use

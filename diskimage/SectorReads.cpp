@@ -82,6 +82,14 @@ int32_t D88File::readAt(int64_t position, uint8_t* dest, int32_t length)
     return done + readFromFile(position + done, dest + done, length - done);
 }
 
+const uint8_t* D88File::recordHeader(int64_t position, uint8_t (&copy)[recordHeaderSize])
+{
+    // Bytes in memory are read where they are; a file through readAt.
+    if (inMemory_ && position >= 0 && position + recordHeaderSize <= copyLength_)
+        return window_ + position;
+    return readAt(position, copy, recordHeaderSize) == recordHeaderSize ? copy : nullptr;
+}
+
 int32_t D88File::readFromFile(int64_t position, uint8_t* dest, int32_t length)
 {
     // Positions a signed 32-bit file offset cannot reach hold nothing.
@@ -188,11 +196,9 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
     // The sector count is taken afresh from each record header.
     for (;; ++i) {
         report(i, position);
-        // Bytes in memory are read where they are; a file through readAt.
         uint8_t copy[recordHeaderSize];
-        const bool inWindow = inMemory_ && position >= 0 && position + recordHeaderSize <= copyLength_;
-        const uint8_t* record = inWindow ? window_ + position : copy;
-        const bool whole = inWindow || readAt(position, copy, recordHeaderSize) == recordHeaderSize;
+        const uint8_t* record = recordHeader(position, copy);
+        const bool whole = record != nullptr;
         const uint32_t count = whole ? readLe16(record + recordCountOffset) : 0;
         const int32_t size = whole ? static_cast<int32_t>(readLe16(record + recordLengthOffset)) : 0;
         const WalkEnd end = count == 0 ? walkEndsBefore : i == count - 1 ? walkEndsAfter : walkGoesOn;
@@ -294,11 +300,11 @@ int32_t D88File::readTrackIds(int track, uint8_t* out, int32_t length)
     // Unlike readSector, a sector count of 0 does not end the listing.
     int32_t written = 0;
     for (uint32_t i = 0; length - written >= 4; ++i) {
-        uint8_t record[recordHeaderSize];
-        if (readAt(position, record, recordHeaderSize) != recordHeaderSize)
+        uint8_t copy[recordHeaderSize];
+        const uint8_t* record = recordHeader(position, copy);
+        if (record == nullptr)
             break;
-        for (int k = 0; k < 4; ++k)
-            out[written + k] = record[k];
+        std::memcpy(out + written, record, 4);
         written += 4;
         position += recordHeaderSize + static_cast<int32_t>(readLe16(record + recordLengthOffset));
         if (i == readLe16(record + recordCountOffset) - 1)

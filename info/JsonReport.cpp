@@ -15,8 +15,10 @@
 
 #include "Report.h"
 
+#include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 namespace info {
 
@@ -91,15 +93,39 @@ void jsonTitleDisk(std::FILE* out, const TitleDiskReport& title)
     std::fprintf(out, "],\n       \"growRoom\": %d}", title.growRoom);
 }
 
-// A byte in decimal, as printf's %d writes it.
-char* putByte(char* p, unsigned value)
+// Every byte in decimal, as printf's %d writes it, padded to four places
+// so that each is put with one fixed-size copy.
+struct Decimal {
+    char text[4];
+    int length;
+};
+constexpr std::array<Decimal, 256> decimals()
 {
-    if (value >= 100)
-        *p++ = static_cast<char>('0' + value / 100);
-    if (value >= 10)
-        *p++ = static_cast<char>('0' + value / 10 % 10);
-    *p++ = static_cast<char>('0' + value % 10);
-    return p;
+    std::array<Decimal, 256> table{};
+    for (int value = 0; value < 256; ++value) {
+        Decimal& decimal = table[static_cast<size_t>(value)];
+        int k = 0;
+        if (value >= 100)
+            decimal.text[k++] = static_cast<char>('0' + value / 100);
+        if (value >= 10)
+            decimal.text[k++] = static_cast<char>('0' + value / 10 % 10);
+        decimal.text[k++] = static_cast<char>('0' + value % 10);
+        decimal.length = k;
+    }
+    return table;
+}
+constexpr std::array<Decimal, 256> byteDecimals = decimals();
+
+// Puts a byte and then after (a literal); up to three bytes past the
+// byte's digits are written over on the way (the line buffer has room).
+template <size_t size>
+char* putByte(char* p, uint8_t value, const char (&after)[size])
+{
+    const Decimal& decimal = byteDecimals[value];
+    std::memcpy(p, decimal.text, sizeof decimal.text);
+    p += decimal.length;
+    std::memcpy(p, after, size - 1);
+    return p + size - 1;
 }
 
 // "[255, 255, 255, 255]"
@@ -164,13 +190,15 @@ void JsonForm::track(int track, const TrackListing& listing)
     p = putText(p, listing.full ? ", \"listingFull\": true, \"ids\": [" : ", \"listingFull\": false, \"ids\": [");
     for (int s = 0; s < listing.sectorCount; ++s) {
         const uint8_t* id = listing.ids + 4 * s;
-        p = putText(p, s == 0 ? "[" : ", [");
-        for (int k = 0; k < 4; ++k) {
-            if (k > 0)
-                p = putText(p, ", ");
-            p = putByte(p, id[k]);
+        if (s > 0) {
+            std::memcpy(p, ", ", 2);
+            p += 2;
         }
-        *p++ = ']';
+        *p++ = '[';
+        p = putByte(p, id[0], ", ");
+        p = putByte(p, id[1], ", ");
+        p = putByte(p, id[2], ", ");
+        p = putByte(p, id[3], "]");
     }
     p = putText(p, "]}");
     std::fwrite(trackLine, 1, static_cast<size_t>(p - trackLine), out_);

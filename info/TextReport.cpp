@@ -5,6 +5,7 @@
 #include "Digits.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace info {
 
@@ -131,15 +132,28 @@ void TextForm::track(int track, const TrackListing& listing)
     if (listing.full)
         p = putText(p, " (listing full)");
     static constexpr char hexDigits[] = "0123456789ABCDEF";
+    const auto putHex = [](char* at, uint8_t value) {
+        at[0] = hexDigits[value >> 4];
+        at[1] = hexDigits[value & 0x0F];
+    };
+    // Each ID as HH.HH.HH.HH, with no loop over its four bytes.
+    static constexpr char lineStart[] = "\n         ";
     for (int s = 0; s < count; ++s) {
-        p = putText(p, s % 8 == 0 ? "\n         " : " ");
-        const uint8_t* id = listing.ids + 4 * s;
-        for (int k = 0; k < 4; ++k) {
-            if (k > 0)
-                *p++ = '.';
-            *p++ = hexDigits[id[k] >> 4];
-            *p++ = hexDigits[id[k] & 0x0F];
+        if (s % 8 == 0) {
+            std::memcpy(p, lineStart, sizeof lineStart - 1);
+            p += sizeof lineStart - 1;
+        } else {
+            *p++ = ' ';
         }
+        const uint8_t* id = listing.ids + 4 * s;
+        putHex(p, id[0]);
+        p[2] = '.';
+        putHex(p + 3, id[1]);
+        p[5] = '.';
+        putHex(p + 6, id[2]);
+        p[8] = '.';
+        putHex(p + 9, id[3]);
+        p += 11;
     }
     *p++ = '\n';
     std::fwrite(trackLine, 1, static_cast<size_t>(p - trackLine), out_);

@@ -1,5 +1,6 @@
 #include "PatchReader.h"
 
+#include "Sha256.h"
 #include "Wording.h"
 
 #include <cstdint>
@@ -9,21 +10,6 @@ namespace patch {
 namespace {
 
 using Json = nlohmann::json;
-
-bool isSha256(const std::string& text)
-{
-    if (text.size() != 64)
-        return false;
-    // Without a branch per digit: the digits of a hash are random, and a
-    // branch on each would be mispredicted for every other one.
-    bool hex = true;
-    for (const char c : text) {
-        const auto digit = static_cast<unsigned char>(c - '0');
-        const auto letter = static_cast<unsigned char>(c - 'a');
-        hex &= (digit < 10) | (letter < 6);
-    }
-    return hex;
-}
 
 }  // namespace
 
@@ -36,15 +22,24 @@ const Json* PatchReader::member(const Json& object, const char* key, const std::
     return nullptr;
 }
 
-bool PatchReader::string(const Json& object, const char* key, const std::string& where, std::string& value)
+const std::string* PatchReader::stringIn(const Json& object, const char* key, const std::string& where)
 {
     const Json* found = member(object, key, where);
     if (found == nullptr)
-        return false;
-    if (!found->is_string())
-        return fail(where + key + " is not a string");
-    value = found->get_ref<const std::string&>();
-    return true;
+        return nullptr;
+    if (!found->is_string()) {
+        fail(where + key + " is not a string");
+        return nullptr;
+    }
+    return &found->get_ref<const std::string&>();
+}
+
+bool PatchReader::string(const Json& object, const char* key, const std::string& where, std::string& value)
+{
+    const std::string* found = stringIn(object, key, where);
+    if (found != nullptr)
+        value = *found;
+    return found != nullptr;
 }
 
 bool PatchReader::text(const Json& object, const char* key, const std::string& where, std::string& value,
@@ -120,9 +115,10 @@ bool PatchReader::digest(const Json& object, const std::string& where, Digest& v
     if (value.size > largest)
         return fail(where + "size is larger than a disk's file area, " +
                     repack::byteCount(static_cast<int64_t>(largest)));
-    if (!string(object, "sha256", where, value.sha256))
+    const std::string* hash = stringIn(object, "sha256", where);
+    if (hash == nullptr)
         return false;
-    if (!isSha256(value.sha256))
+    if (!fromHex(*hash, value.sha256))
         return fail(where + "sha256 is not a SHA-256 in lowercase hex");
     return true;
 }

@@ -23,6 +23,8 @@ public:
     std::string damage;
 
     const Json* member(const Json& object, const char* key, const std::string& where);
+    // A string member in place, or nullptr (with the damage kept).
+    const std::string* stringIn(const Json& object, const char* key, const std::string& where);
     bool string(const Json& object, const char* key, const std::string& where, std::string& value);
     // A string of at most limit bytes (checked for UTF-8 before it was parsed).
     bool text(const Json& object, const char* key, const std::string& where, std::string& value, size_t limit);

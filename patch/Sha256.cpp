@@ -38,15 +38,16 @@ bool fromHex(const std::string& text, Sha256& hash)
     if (text.size() != 2 * hash.size())
         return false;
     // Without a branch per digit: the digits of a hash are random, and a
-    // branch on each would be mispredicted for every other one.
+    // branch on each would be mispredicted for every other one. A digit's
+    // value is its low four bits, plus 9 for a letter (bit 6 set).
     bool hex = true;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto digit = static_cast<unsigned char>(text[i] - '0');
-        const auto letter = static_cast<unsigned char>(text[i] - 'a');
-        hex &= (digit < 10) | (letter < 6);
-        const unsigned value = digit < 10 ? digit : letter + 10u;
-        hash[i / 2] = static_cast<uint8_t>(i % 2 == 0 ? value << 4 : hash[i / 2] | (value & 0x0F));
-    }
+    const auto valueOf = [&hex](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex &= (static_cast<unsigned char>(byte - '0') < 10) | (static_cast<unsigned char>(byte - 'a') < 6);
+        return static_cast<unsigned>((byte & 0x0F) + 9 * (byte >> 6));
+    };
+    for (size_t i = 0; i < hash.size(); ++i)
+        hash[i] = static_cast<uint8_t>(valueOf(text[2 * i]) << 4 | valueOf(text[2 * i + 1]));
     return hex;
 }
 

@@ -130,6 +130,7 @@ bool PatchReader::object(Json& json, const std::string& where)
 
 bool PatchReader::files(Json& list, std::vector<ChangedFile>& files, bool withDelta, uint64_t largest)
 {
+    files.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string where = "files[" + std::to_string(i) + "]";
         Json& entry = list[i];
@@ -155,6 +156,7 @@ bool PatchReader::files(Json& list, std::vector<ChangedFile>& files, bool withDe
 
 bool PatchReader::unchanged(Json& list, std::vector<UnchangedFile>& unchangedFiles, uint64_t largest)
 {
+    unchangedFiles.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string where = "unchanged[" + std::to_string(i) + "]";
         Json& entry = list[i];

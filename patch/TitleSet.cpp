@@ -50,6 +50,10 @@ bool readInput(size_t index, D88File& image, TitleSet& set)
 {
     const std::vector<repack::Disk> disks = repack::readDisks(image);
     Folder& folder = set.folders[index];
+    size_t files = 0;
+    for (const repack::Disk& disk : disks)
+        files += disk.files.size() + (disk.system() ? 1 : 0);
+    folder.reserve(files);
     bool holds = false;
     for (const repack::Disk& disk : disks) {
         image.selectImage(disk.image);

@@ -31,6 +31,9 @@ void extractInto(D88File& image, const std::string& name, const titledisk::FileR
 // order of their names with the last one written of each name kept.
 void keepLastOfEachName(Folder& folder)
 {
+    const auto notBefore = [](const FolderFile& a, const FolderFile& b) { return !(a.name < b.name); };
+    if (std::adjacent_find(folder.begin(), folder.end(), notBefore) == folder.end())
+        return;  // each name once, in order already
     std::stable_sort(folder.begin(), folder.end(),
                      [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
     auto kept = folder.begin();

@@ -41,8 +41,9 @@ inline repack::HandedFiles extracted(const std::vector<patch::D88Input>& inputs)
     patch::TitleSet set;
     patch::readSet(inputs, set);
     repack::HandedFiles files;
-    for (const auto& entry : set.folder)
-        files[entry.first] = patch::bytesIn(inputs, set.folder, entry.first);
+    const patch::Folder folder = patch::oneFolder(set);
+    for (const auto& entry : folder)
+        files[entry.name] = patch::bytesIn(inputs, folder, entry.name);
     return files;
 }
 

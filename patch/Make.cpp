@@ -49,7 +49,7 @@ bool refused(const MakeOutcome& outcome)
            !outcome.damaged.empty() || outcome.nothingToPatch;
 }
 
-Patch patchOf(const std::vector<D88Input>& originals, const TitleSet& set, const repack::HandedFiles& edited,
+Patch patchOf(const std::vector<D88Input>& originals, const Folder& folder, const repack::HandedFiles& edited,
               const Names& changed, const MakeOptions& options)
 {
     Patch patch;
@@ -59,12 +59,12 @@ Patch patchOf(const std::vector<D88Input>& originals, const TitleSet& set, const
     patch.notes = options.texts.notes;
     patch.grow = options.grow;
     for (const std::string& name : changed) {
-        const Bytes original = bytesIn(originals, set.folder, name);
+        const Bytes original = bytesIn(originals, folder, name);
         const Bytes& bytes = edited.at(name);
-        patch.files.push_back({name, digestIn(set.folder, name), digestOf(bytes), bytes, deltaOf(original, bytes)});
+        patch.files.push_back({name, digestIn(folder, name), digestOf(bytes), bytes, deltaOf(original, bytes)});
     }
     const std::set<std::string> changing(changed.begin(), changed.end());
-    for (const auto& [name, file] : set.folder)
+    for (const auto& [name, file] : folder)
         if (changing.count(name) == 0)
             patch.unchanged.push_back({name, file.digest});
     return patch;
@@ -72,11 +72,11 @@ Patch patchOf(const std::vector<D88Input>& originals, const TitleSet& set, const
 
 // The name of the first file whose delta does not give its bytes back from
 // its original, as apply will decode it; "" when every one does.
-std::string badDelta(const std::vector<D88Input>& originals, const TitleSet& set, const Patch& patch)
+std::string badDelta(const std::vector<D88Input>& originals, const Folder& folder, const Patch& patch)
 {
     for (const ChangedFile& file : patch.files) {
         Bytes rebuiltBytes;
-        if (rebuild(file, bytesIn(originals, set.folder, file.name), rebuiltBytes).kind != PatchDamage::none ||
+        if (rebuild(file, bytesIn(originals, folder, file.name), rebuiltBytes).kind != PatchDamage::none ||
             rebuiltBytes != file.bytes)
             return file.name;
     }
@@ -101,8 +101,9 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
         outcome.status = statusOf(outcome.setProblem);
         return outcome;
     }
+    const Folder folder = oneFolder(set);
     for (const auto& [name, bytes] : edited)
-        if (!set.holders(letterOf(name)).empty() && !holdsBytes(originals, set.folder, name, bytes))
+        if (!set.holders(letterOf(name)).empty() && !holdsBytes(originals, folder, name, bytes))
             outcome.changed.push_back(name);
     outcome.nameRefusals = repack::caseRefusals(options.ignored);
     refuseSorting(originals, set, edited, outcome);
@@ -130,8 +131,8 @@ MakeOutcome makePatch(const std::vector<D88Input>& originals, const repack::Hand
             outcome.status = repack::Status::refused;
         return outcome;
     }
-    outcome.patch = patchOf(originals, set, edited, outcome.changed, options);
-    outcome.badDelta = badDelta(originals, set, outcome.patch);
+    outcome.patch = patchOf(originals, folder, edited, outcome.changed, options);
+    outcome.badDelta = badDelta(originals, folder, outcome.patch);
     outcome.file = toPatchFile(outcome.patch);
     // Files of at most a disk each and texts within their limits make no
     // larger patch than apply reads.

@@ -10,6 +10,7 @@
 
 #include "HandedFiles.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,9 +21,13 @@ namespace patch {
 
 using repack::Bytes;
 
+// A SHA-256 as the hash gives it; in words and in a patch, 64 lowercase
+// hex digits (Sha256.h).
+using Sha256 = std::array<uint8_t, 32>;
+
 struct Digest {
     uint64_t size = 0;
-    std::string sha256;  // lowercase hex
+    Sha256 sha256{};
 
     bool operator==(const Digest& other) const { return size == other.size && sha256 == other.sha256; }
     bool operator!=(const Digest& other) const { return !(*this == other); }

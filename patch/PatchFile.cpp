@@ -53,10 +53,10 @@ bool outer(const Bytes& file, Json& json, PatchDamage& damage)
     return true;
 }
 
-bool readContent(const Json& json, Patch& patch, PatchReader& reader)
+bool readContent(Json& json, Patch& patch, PatchReader& reader)
 {
-    const Json* files = nullptr;
-    const Json* unchanged = nullptr;
+    Json* files = nullptr;
+    Json* unchanged = nullptr;
     return reader.object(json, "the content") && reader.text(json, "title", "", patch.title, longestText) &&
            reader.text(json, "release", "", patch.release, longestText) &&
            reader.texts(json, "authors", patch.authors, mostAuthors, longestText) &&

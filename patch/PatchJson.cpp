@@ -69,7 +69,7 @@ bool fromJson(const std::string& text, Patch& patch, std::string& damage)
         damage = "patch.json has a key twice in one object";
         return false;
     }
-    const Json json = Json::parse(text, nullptr, false);
+    Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         damage = "patch.json is not JSON";
         return false;
@@ -86,8 +86,8 @@ bool fromJson(const std::string& text, Patch& patch, std::string& damage)
     }
     patch.version = 1;
     PatchReader reader("patch.json");
-    const Json* files = nullptr;
-    const Json* unchanged = nullptr;
+    Json* files = nullptr;
+    Json* unchanged = nullptr;
     const uint64_t anySize = UINT64_MAX;
     const bool read = reader.string(json, "title", "", patch.title) && reader.boolean(json, "grow", "", patch.grow) &&
                       (files = reader.array(json, "files")) != nullptr &&

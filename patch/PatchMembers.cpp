@@ -1,5 +1,7 @@
 #include "PatchMembers.h"
 
+#include "Sha256.h"
+
 namespace patch {
 
 namespace {
@@ -8,7 +10,7 @@ using OrderedJson = nlohmann::ordered_json;
 
 OrderedJson digestJson(const Digest& digest)
 {
-    return {{"size", digest.size}, {"sha256", digest.sha256}};
+    return {{"size", digest.size}, {"sha256", hexOf(digest.sha256)}};
 }
 
 }  // namespace
@@ -33,7 +35,7 @@ OrderedJson patchMembers(const Patch& patch, DeltasAs deltas)
     }
     json["unchanged"] = OrderedJson::array();
     for (const UnchangedFile& file : patch.unchanged)
-        json["unchanged"].push_back({{"name", file.name}, {"size", file.digest.size}, {"sha256", file.digest.sha256}});
+        json["unchanged"].push_back({{"name", file.name}, {"size", file.digest.size}, {"sha256", hexOf(file.digest.sha256)}});
     return json;
 }
 

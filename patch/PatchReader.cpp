@@ -1,5 +1,6 @@
 #include "PatchReader.h"
 
+#include "Sha256.h"
 #include "Wording.h"
 
 #include <cstdint>
@@ -10,24 +11,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-bool isSha256(const std::string& text)
-{
-    if (text.size() != 64)
-        return false;
-    // Without a branch per digit: the digits of a hash are random, and a
-    // branch on each would be mispredicted for every other one.
-    bool hex = true;
-    for (const char c : text) {
-        const auto digit = static_cast<unsigned char>(c - '0');
-        const auto letter = static_cast<unsigned char>(c - 'a');
-        hex &= (digit < 10) | (letter < 6);
-    }
-    return hex;
-}
-
 }  // namespace
 
-const Json* PatchReader::member(const Json& object, const char* key, const std::string& where)
+Json* PatchReader::member(Json& object, const char* key, const std::string& where)
 {
     const auto found = object.find(key);
     if (found != object.end())
@@ -36,18 +22,27 @@ const Json* PatchReader::member(const Json& object, const char* key, const std::
     return nullptr;
 }
 
-bool PatchReader::string(const Json& object, const char* key, const std::string& where, std::string& value)
+std::string* PatchReader::stringIn(Json& object, const char* key, const std::string& where)
 {
-    const Json* found = member(object, key, where);
+    Json* found = member(object, key, where);
     if (found == nullptr)
-        return false;
-    if (!found->is_string())
-        return fail(where + key + " is not a string");
-    value = found->get_ref<const std::string&>();
-    return true;
+        return nullptr;
+    if (!found->is_string()) {
+        fail(where + key + " is not a string");
+        return nullptr;
+    }
+    return &found->get_ref<std::string&>();
 }
 
-bool PatchReader::text(const Json& object, const char* key, const std::string& where, std::string& value,
+bool PatchReader::string(Json& object, const char* key, const std::string& where, std::string& value)
+{
+    std::string* found = stringIn(object, key, where);
+    if (found != nullptr)
+        value = std::move(*found);
+    return found != nullptr;
+}
+
+bool PatchReader::text(Json& object, const char* key, const std::string& where, std::string& value,
                        size_t limit)
 {
     if (!string(object, key, where, value))
@@ -57,29 +52,29 @@ bool PatchReader::text(const Json& object, const char* key, const std::string& w
     return true;
 }
 
-bool PatchReader::texts(const Json& object, const char* key, std::vector<std::string>& values, size_t most,
+bool PatchReader::texts(Json& object, const char* key, std::vector<std::string>& values, size_t most,
                         size_t limit)
 {
-    const Json* list = array(object, key);
+    Json* list = array(object, key);
     if (list == nullptr)
         return false;
     if (list->size() > most)
         return fail(std::string(key) + " has more than " + std::to_string(most) + " entries");
     for (size_t i = 0; i < list->size(); ++i) {
         const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
-        const Json& entry = (*list)[i];
+        Json& entry = (*list)[i];
         if (!entry.is_string())
             return fail(where + " is not a string");
         if (entry.get_ref<const std::string&>().size() > limit)
             return fail(where + " is longer than " + repack::byteCount(static_cast<int64_t>(limit)));
-        values.push_back(entry.get<std::string>());
+        values.push_back(std::move(entry.get_ref<std::string&>()));
     }
     return true;
 }
 
-bool PatchReader::boolean(const Json& object, const char* key, const std::string& where, bool& value)
+bool PatchReader::boolean(Json& object, const char* key, const std::string& where, bool& value)
 {
-    const Json* found = member(object, key, where);
+    Json* found = member(object, key, where);
     if (found == nullptr)
         return false;
     if (!found->is_boolean())
@@ -88,20 +83,20 @@ bool PatchReader::boolean(const Json& object, const char* key, const std::string
     return true;
 }
 
-bool PatchReader::bytes(const Json& object, const char* key, const std::string& where, Bytes& value)
+bool PatchReader::bytes(Json& object, const char* key, const std::string& where, Bytes& value)
 {
-    const Json* found = member(object, key, where);
+    Json* found = member(object, key, where);
     if (found == nullptr)
         return false;
     if (!found->is_binary())
         return fail(where + key + " is not a byte string");
-    value = found->get_binary();
+    value = std::move(found->get_binary());
     return true;
 }
 
-const Json* PatchReader::array(const Json& object, const char* key)
+Json* PatchReader::array(Json& object, const char* key)
 {
-    const Json* found = member(object, key, "");
+    Json* found = member(object, key, "");
     if (found != nullptr && !found->is_array()) {
         fail(std::string(key) + " is not a list");
         return nullptr;
@@ -109,9 +104,9 @@ const Json* PatchReader::array(const Json& object, const char* key)
     return found;
 }
 
-bool PatchReader::digest(const Json& object, const std::string& where, Digest& value, uint64_t largest)
+bool PatchReader::digest(Json& object, const std::string& where, Digest& value, uint64_t largest)
 {
-    const Json* size = member(object, "size", where);
+    Json* size = member(object, "size", where);
     if (size == nullptr)
         return false;
     if (!size->is_number_unsigned() || size->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
@@ -120,29 +115,31 @@ bool PatchReader::digest(const Json& object, const std::string& where, Digest& v
     if (value.size > largest)
         return fail(where + "size is larger than a disk's file area, " +
                     repack::byteCount(static_cast<int64_t>(largest)));
-    if (!string(object, "sha256", where, value.sha256))
+    const std::string* hash = stringIn(object, "sha256", where);
+    if (hash == nullptr)
         return false;
-    if (!isSha256(value.sha256))
+    if (!fromHex(*hash, value.sha256))
         return fail(where + "sha256 is not a SHA-256 in lowercase hex");
     return true;
 }
 
-bool PatchReader::object(const Json& json, const std::string& where)
+bool PatchReader::object(Json& json, const std::string& where)
 {
     return json.is_object() || fail(where + " is not an object");
 }
 
-bool PatchReader::files(const Json& list, std::vector<ChangedFile>& files, bool withDelta, uint64_t largest)
+bool PatchReader::files(Json& list, std::vector<ChangedFile>& files, bool withDelta, uint64_t largest)
 {
+    files.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string where = "files[" + std::to_string(i) + "]";
-        const Json& entry = list[i];
+        Json& entry = list[i];
         ChangedFile file;
         if (!object(entry, where) || !string(entry, "name", where + ".", file.name))
             return false;
         for (const auto& [key, digestOfFile] : {std::pair<const char*, Digest*>{"original", &file.original},
                                                 std::pair<const char*, Digest*>{"patched", &file.patched}}) {
-            const Json* part = member(entry, key, where + ".");
+            Json* part = member(entry, key, where + ".");
             if (part == nullptr || !object(*part, where + "." + key) ||
                 !digest(*part, where + "." + key + ".", *digestOfFile, largest))
                 return false;
@@ -157,11 +154,12 @@ bool PatchReader::files(const Json& list, std::vector<ChangedFile>& files, bool 
     return true;
 }
 
-bool PatchReader::unchanged(const Json& list, std::vector<UnchangedFile>& unchangedFiles, uint64_t largest)
+bool PatchReader::unchanged(Json& list, std::vector<UnchangedFile>& unchangedFiles, uint64_t largest)
 {
+    unchangedFiles.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string where = "unchanged[" + std::to_string(i) + "]";
-        const Json& entry = list[i];
+        Json& entry = list[i];
         UnchangedFile file;
         if (!object(entry, where) || !string(entry, "name", where + ".", file.name) ||
             !digest(entry, where + ".", file.digest, largest))

@@ -1,6 +1,7 @@
 #include "PatchWording.h"
 
 #include "Limits.h"
+#include "Sha256.h"
 #include "Texts.h"
 #include "TitleFileName.h"
 #include "Wording.h"
@@ -110,7 +111,7 @@ std::string lettersWords(const std::set<char>& letters)
 
 std::string digestWords(const Digest& digest)
 {
-    return repack::byteCount(static_cast<int64_t>(digest.size)) + " (sha256 " + digest.sha256 + ")";
+    return repack::byteCount(static_cast<int64_t>(digest.size)) + " (sha256 " + hexOf(digest.sha256) + ")";
 }
 
 std::string printable(const std::string& text)

@@ -4,6 +4,7 @@
 #define D88EXTRACT_PATCH_SHA256_H
 
 #include "HandedFiles.h"
+#include "Patch.h"
 
 #include <string>
 
@@ -12,6 +13,10 @@ namespace patch {
 // 64 lowercase hex digits, as sha256sum prints them.
 std::string sha256Hex(const uint8_t* bytes, size_t size);
 std::string sha256Hex(const repack::Bytes& bytes);
+
+// A hash in those digits, and back: false where text is not 64 of them.
+std::string hexOf(const Sha256& hash);
+bool fromHex(const std::string& text, Sha256& hash);
 
 }  // namespace patch
 

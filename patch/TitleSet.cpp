@@ -24,7 +24,27 @@ void extractInto(D88File& image, const std::string& name, const titledisk::FileR
         return;
     where.run = run;
     where.digest = digestOf(file.bytes, file.size);
-    folder[name] = std::move(where);
+    folder.push_back({name, where});
+}
+
+// The files of a folder in the order d88extract writes them, put in the
+// order of their names with the last one written of each name kept.
+void keepLastOfEachName(Folder& folder)
+{
+    const auto notBefore = [](const FolderFile& a, const FolderFile& b) { return !(a.name < b.name); };
+    if (std::adjacent_find(folder.begin(), folder.end(), notBefore) == folder.end())
+        return;  // each name once, in order already
+    std::stable_sort(folder.begin(), folder.end(),
+                     [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
+    auto kept = folder.begin();
+    for (auto file = folder.begin(); file != folder.end(); ++file) {
+        if (file + 1 != folder.end() && file[1].name == file->name)
+            continue;
+        if (kept != file)
+            *kept = std::move(*file);
+        ++kept;
+    }
+    folder.erase(kept, folder.end());
 }
 
 // Extracts one D88 file as d88extract does, image after image up to the
@@ -33,6 +53,10 @@ bool readInput(size_t index, D88File& image, TitleSet& set)
 {
     const std::vector<repack::Disk> disks = repack::readDisks(image);
     Folder& folder = set.folders[index];
+    size_t files = 0;
+    for (const repack::Disk& disk : disks)
+        files += disk.files.size() + (disk.system() ? 1 : 0);
+    folder.reserve(files);
     bool holds = false;
     for (const repack::Disk& disk : disks) {
         image.selectImage(disk.image);
@@ -49,10 +73,12 @@ bool readInput(size_t index, D88File& image, TitleSet& set)
             extractInto(image, entry.name, titledisk::fileRun(entry), where, folder, noted);
         }
         if (disk.held()) {
+            std::sort(held.names.begin(), held.names.end());
             set.held.push_back(std::move(held));
             holds = true;
         }
     }
+    keepLastOfEachName(folder);
     return holds;
 }
 
@@ -89,7 +115,7 @@ bool TitleSet::lists(size_t input, const std::string& name) const
     const char letter = letterOf(name);
     return std::any_of(held.begin(), held.end(), [&](const HeldDisk& disk) {
         return disk.input == input && disk.kind.letter == letter &&
-               std::find(disk.names.begin(), disk.names.end(), name) != disk.names.end();
+               std::binary_search(disk.names.begin(), disk.names.end(), name);
     });
 }
 
@@ -107,10 +133,17 @@ SetProblem readSet(const std::vector<D88Input>& inputs, TitleSet& set)
         set.imagesBeyondRead |= image.imagesBeyondRead();
         if (!readInput(i, image, set))
             return {repack::Contents::noTitleDisk, i};
-        for (const auto& [name, file] : set.folders[i])
-            set.folder[name] = file;
     }
     return {};
+}
+
+Folder oneFolder(const TitleSet& set)
+{
+    Folder folder;
+    for (const Folder& one : set.folders)
+        folder.insert(folder.end(), one.begin(), one.end());
+    keepLastOfEachName(folder);
+    return folder;
 }
 
 repack::Status statusOf(const SetProblem& problem)
@@ -139,27 +172,34 @@ char letterOf(const std::string& name)
     return repack::diskOfName(name).letter;
 }
 
+const SetFile* fileIn(const Folder& folder, const std::string& name)
+{
+    const auto found = std::lower_bound(folder.begin(), folder.end(), name,
+                                        [](const FolderFile& file, const std::string& key) { return file.name < key; });
+    return found != folder.end() && found->name == name ? &found->file : nullptr;
+}
+
 const Digest& digestIn(const Folder& folder, const std::string& name)
 {
     static const Digest none = digestOf(Bytes());
-    const auto found = folder.find(name);
-    return found == folder.end() ? none : found->second.digest;
+    const SetFile* found = fileIn(folder, name);
+    return found == nullptr ? none : found->digest;
 }
 
 Bytes bytesIn(const std::vector<D88Input>& inputs, const Folder& folder, const std::string& name)
 {
-    const auto found = folder.find(name);
-    if (found == folder.end())
+    const SetFile* found = fileIn(folder, name);
+    if (found == nullptr)
         return {};
-    const repack::ExtractedView view = viewOf(inputs, found->second);
+    const repack::ExtractedView view = viewOf(inputs, *found);
     return view.bytes != nullptr ? Bytes(view.bytes, view.bytes + view.size) : Bytes();
 }
 
 bool holdsBytes(const std::vector<D88Input>& inputs, const Folder& folder, const std::string& name,
                 const Bytes& bytes)
 {
-    const auto found = folder.find(name);
-    return found == folder.end() ? bytes.empty() : viewOf(inputs, found->second).holds(bytes);
+    const SetFile* found = fileIn(folder, name);
+    return found == nullptr ? bytes.empty() : viewOf(inputs, *found).holds(bytes);
 }
 
 }  // namespace patch

@@ -12,7 +12,6 @@
 #include "Patch.h"
 #include "Repack.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,7 @@ struct HeldDisk {
     size_t input;  // which D88 file of the set
     int image;
     titledisk::DiskKind kind;
-    std::vector<std::string> names;       // PROG first on the system disk, then the table's files
+    std::vector<std::string> names;       // PROG on the system disk and the table's files, in byte order
     std::vector<std::string> shortFiles;  // of those, the ones the disk does not deliver in full
     std::vector<std::string> unreadable;  // and the ones of which d88extract writes nothing
 };
@@ -50,13 +49,18 @@ struct SetFile {
     Digest digest;
 };
 
-// What d88extract leaves in a folder, by name.
-using Folder = std::map<std::string, SetFile>;
+struct FolderFile {
+    std::string name;
+    SetFile file;
+};
+
+// What d88extract leaves in a folder: a file to a name, in the byte order
+// of the names.
+using Folder = std::vector<FolderFile>;
 
 struct TitleSet {
     std::vector<HeldDisk> held;   // in the order of the D88 files and their images
     std::vector<Folder> folders;  // what d88extract writes from each D88 file into an empty folder
-    Folder folder;                // all of them extracted into one folder, in order: later names replace earlier
     bool imagesBeyondRead = false;  // a D88 file holds more images than the 64 read
 
     // The held disks of a letter.
@@ -75,6 +79,10 @@ struct SetProblem {
 // Reads the set; a problem stops at the first D88 file that has one.
 SetProblem readSet(const std::vector<D88Input>& inputs, TitleSet& set);
 
+// The set's D88 files all extracted into one folder, in order: later names
+// replace earlier.
+Folder oneFolder(const TitleSet& set);
+
 // What a problem of the set makes of make or apply.
 repack::Status statusOf(const SetProblem& problem);
 
@@ -85,6 +93,9 @@ repack::SeveralCarriers severalCarriers(const std::vector<std::string>& names,
 
 // The letter of the disk a title file belongs to: A for PROG.
 char letterOf(const std::string& name);
+
+// A file of a folder, or nullptr where d88extract writes none of the name.
+const SetFile* fileIn(const Folder& folder, const std::string& name);
 
 // A file of a folder of the set, its digest or its bytes; a name d88extract
 // writes no file for counts as 0 bytes.

@@ -53,6 +53,42 @@ TEST(Sha256Test, GivesThePublishedDigests)
               "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
+
+// A hash read from its digits gives the same digits back, and only 64
+// lowercase hex digits read as one.
+TEST(Sha256Test, ReadsOnlyLowercaseHexDigitsBack)
+{
+    const std::string abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    patch::Sha256 hash{};
+    ASSERT_TRUE(patch::fromHex(abc, hash));
+    EXPECT_EQ(hash.front(), 0xBA);
+    EXPECT_EQ(hash.back(), 0xAD);
+    EXPECT_EQ(patch::hexOf(hash), abc);
+    EXPECT_EQ(patch::digestOf(Bytes{'a', 'b', 'c'}).sha256, hash);
+    patch::Sha256 ones;
+    ones.fill(0xFF);
+    ASSERT_TRUE(patch::fromHex(std::string(64, 'f'), hash));
+    EXPECT_EQ(hash, ones);
+
+    struct NotAHash {
+        const char* why;
+        std::string text;
+    };
+    const std::string upper = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+    for (const NotAHash& c : std::vector<NotAHash>{
+             {"uppercase", upper},
+             {"one uppercase digit", abc.substr(0, 63) + "D"},
+             {"63 digits", abc.substr(0, 63)},
+             {"65 digits", abc + "0"},
+             {"none", ""},
+             {"a letter past f", "g" + abc.substr(1)},
+             {"the character after 9", ":" + abc.substr(1)},
+             {"the character before 0", "/" + abc.substr(1)},
+             {"the character before a", "`" + abc.substr(1)},
+             {"a space", abc.substr(0, 32) + " " + abc.substr(33)},
+         })
+        EXPECT_FALSE(patch::fromHex(c.text, hash)) << c.why;
+}
 class PatchTest : public PatchFixture {};
 
 // What the other tests take for granted of the fixture: the re-dump holds

@@ -50,19 +50,4 @@ size_t Puts::firstReaching(int64_t at)
     return i;
 }
 
-// By position, a put that starts before the furthest end so far overlaps
-// the put that reaches there; if that one is of the same write, the first
-// overlap of two writes came earlier still.
-bool Puts::writesOverlap() const
-{
-    const Put* furthest = nullptr;
-    for (const Put& put : puts_) {
-        if (furthest != nullptr && put.piece.position < furthest->end() && put.write != furthest->write)
-            return true;
-        if (furthest == nullptr || put.end() > furthest->end())
-            furthest = &put;
-    }
-    return false;
-}
-
 }  // namespace repack

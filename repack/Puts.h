@@ -37,9 +37,6 @@ public:
                 visit(puts_[i]);
     }
 
-    // Whether two writes put bytes into the same byte.
-    bool writesOverlap() const;
-
 private:
     size_t firstReaching(int64_t at);
 

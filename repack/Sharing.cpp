@@ -101,17 +101,18 @@ private:
     }
 
     // A moved file's bytes are taken out of its old run when it is written
-    // (see writeOrder). If a damaged image lets two writes land on one byte
-    // (the order would decide which stays), or a write before a move change
-    // a byte its old run reads, every moved file is taken out now, before
-    // anything is written, and the writes keep the plan's order.
+    // (see writeOrder). Where a damaged image lets a write before it in
+    // that order change a byte its old run reads, every moved file is taken
+    // out now, before anything is written, and the writes keep the plan's
+    // order. (Two writes that land on one byte both put the byte it holds,
+    // or the check refuses them: their order changes nothing.)
     void keepMovesWhole()
     {
         const std::vector<int> order = writeOrder(plan_);
         std::vector<int> rank(order.size());
         for (size_t i = 0; i < order.size(); ++i)
             rank[static_cast<size_t>(order[i])] = static_cast<int>(i);
-        bool safe = !puts_.writesOverlap();
+        bool safe = true;
         for (size_t w = 0; safe && w < plan_.writes.size(); ++w) {
             const Write& moved = plan_.writes[w];
             if (!moved.bytes.move)

@@ -65,15 +65,19 @@ private:
             const Write& write = plan_.writes[w];
             image_.selectImage(write.image);
             traces_.push_back(trace(image_, write.run));
-            const uint8_t* bytes = bytesOf(image_, write);
+            const uint8_t* bytes = nullptr;
             for (const Piece& piece : traces_.back()) {
                 if (piece.fileIndex < 0)
                     continue;
                 const Put put{piece, static_cast<int>(w)};
                 puts_.add(put);
                 // Only bytes that take another value can change what a
-                // lookup reads; without one nothing is written at all.
-                changesBytes_ = changesBytes_ || differs(put, bytes, piece.position, piece.length);
+                // lookup reads; without one nothing is written at all. A
+                // moved file's are taken out only while none is found.
+                if (!changesBytes_) {
+                    bytes = bytes != nullptr ? bytes : bytesOf(image_, write);
+                    changesBytes_ = differs(put, bytes, piece.position, piece.length);
+                }
             }
         }
         puts_.sortByStart();

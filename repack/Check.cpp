@@ -19,22 +19,27 @@ Mismatch mismatch(Mismatch::Kind kind, int image, const std::string& file = "")
     return found;
 }
 
-// A written file must come out as its write's bytes; another one as it was.
+// A written file must come out as its write's bytes, a moved one (whose
+// old run may now hold others) by its digest; another one as it was.
 Mismatch checkFile(int image, const std::string& name, const Plan& plan, const ExpectedFile& file,
                    const ExtractedView& got)
 {
     if (file.write < 0)
         return digestOf(got) == file.digest ? Mismatch() : mismatch(Mismatch::otherBytes, image, name);
-    const WriteBytes* wanted = file.noFile ? nullptr : &plan.writes[static_cast<size_t>(file.write)].bytes;
-    if (wanted == nullptr ? got.bytes == nullptr : got.holds(wanted->data, wanted->size))
+    const WriteBytes& wanted = plan.writes[static_cast<size_t>(file.write)].bytes;
+    const bool wantedFile = !file.noFile;
+    const bool same = wanted.move          ? digestOf(got) == file.digest
+                      : wantedFile ? got.holds(wanted.data, wanted.size)
+                                   : got.bytes == nullptr;
+    if (same)
         return Mismatch();
-    if (got.bytes != nullptr && wanted != nullptr && got.size == wanted->size)
+    if (got.bytes != nullptr && wantedFile && got.size == wanted.size)
         return mismatch(Mismatch::otherBytes, image, name);
     Mismatch found = mismatch(Mismatch::otherSize, image, name);
     found.gotFile = got.bytes != nullptr;
     found.got = static_cast<int64_t>(got.size);
-    found.wantedFile = wanted != nullptr;
-    found.wanted = wanted != nullptr ? static_cast<int64_t>(wanted->size) : 0;
+    found.wantedFile = wantedFile;
+    found.wanted = wantedFile ? static_cast<int64_t>(wanted.size) : 0;
     return found;
 }
 

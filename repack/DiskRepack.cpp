@@ -71,7 +71,7 @@ private:
 
     bool changed(const std::string& name) const { return changed_.count(name) > 0; }
 
-    static WriteBytes viewOf(const Bytes& bytes) { return {bytes.data(), bytes.size()}; }
+    static WriteBytes viewOf(const Bytes& bytes) { return {bytes.data(), bytes.size(), std::nullopt}; }
     // Bytes that are no handed file's, kept by the plan for its write.
     WriteBytes keep(Bytes bytes)
     {
@@ -180,7 +180,8 @@ private:
         const int count = static_cast<int>(disk_.files.size());
         for (int j = 0; j < count; ++j) {
             const FileEntry& entry = disk_.files[static_cast<size_t>(j)];
-            const bool moves = layout.starts[j] != positionAt(disk_.table, j).address();
+            const int32_t oldStart = positionAt(disk_.table, j).address();
+            const bool moves = layout.starts[j] != oldStart;
             const Position at = positionAt(table, j);
             ExpectedFile file{entry.name, fileRun(entry)};
             if (changed(entry.name)) {
@@ -198,13 +199,18 @@ private:
                     movedFrom_ = j;
                 // An empty file has no bytes to move; where it now starts
                 // decides whether d88extract writes it at all.
-                Extracted before = entry.length == 0 ? Extracted{Bytes(), true} : extract(image_, fileRun(entry));
-                if (!before.complete) {
-                    refuse(Reason::incompleteMove, entry.name).missing = !before.bytes;
-                    continue;
+                WriteBytes bytes{nullptr, 0, std::nullopt};
+                if (entry.length > 0) {
+                    const ExtractedView before = extractInPlace(image_, fileRun(entry));
+                    if (!before.complete) {
+                        refuse(Reason::incompleteMove, entry.name).missing = before.bytes == nullptr;
+                        continue;
+                    }
+                    file.digest = digestOf(before);
+                    bytes = {nullptr, before.size, Move{fileRun(entry), layout.starts[j] > oldStart}};
                 }
                 file.noFile = entry.length == 0 && at.offset() == 0;
-                file.write = putFile(entry.name, at, keep(std::move(*before.bytes)));
+                file.write = putFile(entry.name, at, bytes);
                 file.run = file.write >= 0 ? plan_.writes[static_cast<size_t>(file.write)].run : file.run;
             } else {
                 closeMoved(j - 1);

@@ -23,16 +23,6 @@ ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run)
     return {readBuffer + run.offset, static_cast<size_t>(read.end - run.offset), read.complete};
 }
 
-Extracted extract(D88File& disk, const titledisk::FileRun& run)
-{
-    const ExtractedView view = extractInPlace(disk, run);
-    Extracted result;
-    result.complete = view.complete;
-    if (view.bytes != nullptr)
-        result.bytes = Bytes(view.bytes, view.bytes + view.size);
-    return result;
-}
-
 uint64_t digestOf(const ExtractedView& file)
 {
     // Eight bytes at a time, each word mixed in by a multiply (which carries

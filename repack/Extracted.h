@@ -5,21 +5,14 @@
 #include "DiskView.h"
 #include "HandedFiles.h"
 
-#include <optional>
-
 namespace repack {
 
-struct Extracted {
-    std::optional<Bytes> bytes;  // none: d88extract writes no file
-    bool complete = false;       // every byte came from the disk
-};
-
-// The same, left where the read put them: valid until the next call, with
-// no copy made, for the comparisons and digests that only look at them.
+// Left where the read put them: valid until the next call, with no copy
+// made, for the comparisons, digests and moves that only look at them.
 struct ExtractedView {
     const uint8_t* bytes;  // nullptr: d88extract writes no file
     size_t size;
-    bool complete;
+    bool complete;  // every byte came from the disk
 
     // Whether d88extract writes a file and it holds exactly other.
     bool holds(const Bytes& other) const { return holds(other.data(), other.size()); }
@@ -27,7 +20,6 @@ struct ExtractedView {
 };
 
 ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run);
-Extracted extract(D88File& disk, const titledisk::FileRun& run);
 
 // A 64-bit digest of what d88extract writes: whether it writes a file, and
 // its bytes. It tells a file that stayed as it was from one that changed

@@ -22,11 +22,20 @@ struct Options {
     bool grow = false;  // use the filler sectors after a disk's last file
 };
 
-// The bytes a write puts in, left where they are: a handed file's own, or
-// those the plan keeps (Plan::kept). No copy is made of a handed file.
+// A moved file's bytes, still in its old run of the write's image: taken
+// out where they are needed rather than kept.
+struct Move {
+    titledisk::FileRun from;
+    bool forward;  // to a later place on the disk
+};
+
+// The bytes a write puts in: left where they are, a handed file's own or
+// those the plan keeps (Plan::kept), or a moved file's in its old run. No
+// copy is made of a handed file.
 struct WriteBytes {
-    const uint8_t* data;
+    const uint8_t* data;  // unused for a move
     size_t size;
+    std::optional<Move> move;
 };
 
 // Bytes to put into a run of sectors of one image: a file, PROG or a table.
@@ -45,7 +54,7 @@ struct ExpectedFile {
     titledisk::FileRun run;  // where d88extract reads it from in the written image
     int write = -1;        // index into Plan::writes; -1: not written
     bool noFile = false;   // written, but d88extract writes no file for it (length 0 from a sector boundary)
-    uint64_t digest = 0;   // not written: the digest of what d88extract reads for it now
+    uint64_t digest = 0;   // not written or moved: the digest of what d88extract reads for it now
 };
 
 struct ExpectedDisk {
@@ -55,8 +64,8 @@ struct ExpectedDisk {
     int tableWrite = -1;              // index into Plan::writes of the new table
 };
 
-// Its writes point into the handed files and into kept: a plan is moved,
-// never copied, and the handed files outlive it.
+// Its writes point into the handed files, into kept and into the image: a
+// plan is moved, never copied, and the handed files and image outlive it.
 struct Plan {
     Plan() = default;
     Plan(const Plan&) = delete;
@@ -72,7 +81,8 @@ struct Plan {
     std::vector<DiskChange> changes;    // one per disk that changes
     std::vector<Refusal> refusals;      // empty when the edit can be made
     std::vector<Write> writes;
-    std::vector<Bytes> kept;            // the bytes of writes that are no handed file's: moved files, tables
+    std::vector<Bytes> kept;            // the bytes of writes that are no handed file's: tables (moved files
+                                        // only where the sharing check finds their old runs not safe)
     bool changesBytes = false;          // a write gives a byte another value (set by refuseSharedBytes)
     std::vector<ExpectedDisk> expected; // every disk d88extract reaches
 };
@@ -80,7 +90,15 @@ struct Plan {
 // Plans the repack of the bytes image is open on (writable).
 Plan planRepack(D88File& image, const HandedFiles& handed, const Options& options);
 
-// Carries out the plan's writes in place; false if one cannot be made.
+// The bytes write puts in: its own, or a moved file's as they are now in
+// its old run (valid until the next extraction); image is on the write's.
+const uint8_t* bytesOf(D88File& image, const Write& write);
+
+// The order writePlan makes the writes in (indexes into plan.writes).
+std::vector<int> writeOrder(const Plan& plan);
+
+// Carries out the plan's writes in place, in writeOrder; false if one
+// cannot be made.
 bool writePlan(D88File& image, const Plan& plan);
 
 }  // namespace repack

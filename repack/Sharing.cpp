@@ -2,6 +2,7 @@
 
 #include "D88File.h"
 #include "Extracted.h"
+#include "Puts.h"
 #include "RunPieces.h"
 
 #include <algorithm>
@@ -15,15 +16,6 @@ namespace repack {
 namespace {
 
 using namespace titledisk;
-
-// Bytes a write puts in: the piece of its run (data only) that takes the
-// write's bytes from piece.fileIndex on.
-struct Put {
-    Piece piece;
-    int write;
-
-    int64_t end() const { return piece.position + piece.length; }
-};
 
 bool sameRun(const FileRun& a, const FileRun& b)
 {
@@ -49,6 +41,7 @@ public:
         plan_.changesBytes = changesBytes_;
         if (!changesBytes_)
             return;
+        keepMovesWhole();
         for (int i = 0; i < plan_.imageCount; ++i)
             check({{image_.imageOffset(i), D88File::headerSize, -1}}, {i, "header", -1});
         for (ExpectedDisk& disk : plan_.expected)
@@ -66,51 +59,85 @@ private:
     // of the write's own file, table or PROG reads.
     void findPuts()
     {
-        std::vector<size_t> blockStarts;
         traces_.reserve(plan_.writes.size());
         for (size_t w = 0; w < plan_.writes.size(); ++w) {
-            blockStarts.push_back(puts_.size());
+            puts_.startWrite();
             const Write& write = plan_.writes[w];
             image_.selectImage(write.image);
             traces_.push_back(trace(image_, write.run));
+            const uint8_t* bytes = nullptr;
             for (const Piece& piece : traces_.back()) {
                 if (piece.fileIndex < 0)
                     continue;
-                puts_.push_back({piece, static_cast<int>(w)});
-                longest_ = std::max<int64_t>(longest_, piece.length);
+                const Put put{piece, static_cast<int>(w)};
+                puts_.add(put);
                 // Only bytes that take another value can change what a
-                // lookup reads; without one nothing is written at all.
-                changesBytes_ = changesBytes_ || differs(puts_.back(), piece.position, piece.length);
+                // lookup reads; without one nothing is written at all. A
+                // moved file's are taken out only while none is found.
+                if (!changesBytes_) {
+                    bytes = bytes != nullptr ? bytes : bytesOf(image_, write);
+                    changesBytes_ = differs(put, bytes, piece.position, piece.length);
+                }
             }
         }
-        sortByStart(blockStarts);
+        puts_.sortByStart();
     }
 
-    // Whether the write of put gives any of the length bytes from position
-    // on (inside its piece) another value.
-    bool differs(const Put& put, int64_t position, int64_t length) const
+    // Whether the write of put, whose bytes are bytes, gives any of the
+    // length bytes from position on (inside its piece) another value.
+    bool differs(const Put& put, const uint8_t* bytes, int64_t position, int64_t length) const
     {
-        const Write& write = plan_.writes[static_cast<size_t>(put.write)];
-        const uint8_t* wanted = write.bytes.data + put.piece.fileIndex + (position - put.piece.position);
+        const uint8_t* wanted = bytes + put.piece.fileIndex + (position - put.piece.position);
         return std::memcmp(bytes_ + position, wanted, static_cast<size_t>(length)) != 0;
     }
 
-    // Each write's pieces come in the order of its run, mostly already by
-    // position: each write's block sorted where it is not, then the blocks
-    // merged, far fewer steps than sorting them all.
-    void sortByStart(const std::vector<size_t>& blockStarts)
+    // The same where the write's bytes are not at hand, with image
+    // selected again after a moved file's are taken out of another.
+    bool differs(const Put& put, int64_t position, int64_t length, int image)
     {
-        const auto byStart = [](const Put& a, const Put& b) { return a.piece.position < b.piece.position; };
-        const auto at = [this](size_t index) { return puts_.begin() + static_cast<std::ptrdiff_t>(index); };
-        std::vector<size_t> bounds = blockStarts;
-        bounds.push_back(puts_.size());
-        for (size_t b = 0; b + 1 < bounds.size(); ++b)
-            if (!std::is_sorted(at(bounds[b]), at(bounds[b + 1]), byStart))
-                std::sort(at(bounds[b]), at(bounds[b + 1]), byStart);
-        for (size_t width = 1; width + 1 < bounds.size(); width *= 2)
-            for (size_t b = 0; b + width + 1 < bounds.size(); b += 2 * width) {
-                const size_t last = std::min(b + 2 * width, bounds.size() - 1);
-                std::inplace_merge(at(bounds[b]), at(bounds[b + width]), at(bounds[last]), byStart);
+        const Write& write = plan_.writes[static_cast<size_t>(put.write)];
+        if (!write.bytes.move)
+            return differs(put, write.bytes.data, position, length);
+        image_.selectImage(write.image);
+        const bool found = differs(put, bytesOf(image_, write), position, length);
+        image_.selectImage(image);
+        return found;
+    }
+
+    // A moved file's bytes are taken out of its old run when it is written
+    // (see writeOrder). Where a damaged image lets a write before it in
+    // that order change a byte its old run reads, every moved file is taken
+    // out now, before anything is written, and the writes keep the plan's
+    // order. (Two writes that land on one byte both put the byte it holds,
+    // or the check refuses them: their order changes nothing.)
+    void keepMovesWhole()
+    {
+        const std::vector<int> order = writeOrder(plan_);
+        std::vector<int> rank(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            rank[static_cast<size_t>(order[i])] = static_cast<int>(i);
+        bool safe = true;
+        for (size_t w = 0; safe && w < plan_.writes.size(); ++w) {
+            const Write& moved = plan_.writes[w];
+            if (!moved.bytes.move)
+                continue;
+            image_.selectImage(moved.image);
+            for (const Piece& piece : trace(image_, moved.bytes.move->from))
+                puts_.overlapping(piece.position, piece.position + piece.length, [&](const Put& put) {
+                    const int64_t from = std::max(piece.position, put.piece.position);
+                    safe = safe && !(rank[static_cast<size_t>(put.write)] < rank[w] &&
+                                     differs(put, from, std::min(piece.position + piece.length, put.end()) - from,
+                                             moved.image));
+                });
+        }
+        if (safe)
+            return;
+        for (Write& write : plan_.writes)
+            if (write.bytes.move) {
+                image_.selectImage(write.image);
+                const uint8_t* bytes = bytesOf(image_, write);
+                plan_.kept.emplace_back(bytes, bytes + write.bytes.size);
+                write.bytes = {plan_.kept.back().data(), write.bytes.size, std::nullopt};
             }
     }
 
@@ -132,41 +159,17 @@ private:
     {
         for (const Piece& piece : pieces) {
             const int64_t end = piece.position + piece.length;
-            for (auto it = puts_.begin() + static_cast<std::ptrdiff_t>(firstReaching(piece.position));
-                 it != puts_.end() && it->piece.position < end; ++it) {
-                if (it->end() <= piece.position)
-                    continue;
-                const bool own = piece.fileIndex >= 0 && it->write == reader.ownWrite &&
-                                 it->piece.fileIndex - it->piece.position == piece.fileIndex - piece.position;
+            puts_.overlapping(piece.position, end, [&](const Put& put) {
+                const bool own = piece.fileIndex >= 0 && put.write == reader.ownWrite &&
+                                 put.piece.fileIndex - put.piece.position == piece.fileIndex - piece.position;
                 if (own)
-                    continue;
-                const std::tuple<int, int, std::string> pair{it->write, reader.image, reader.what};
-                const int64_t from = std::max(piece.position, it->piece.position);
-                if (shared_.count(pair) == 0 && differs(*it, from, std::min(end, it->end()) - from))
+                    return;
+                const std::tuple<int, int, std::string> pair{put.write, reader.image, reader.what};
+                const int64_t from = std::max(piece.position, put.piece.position);
+                if (shared_.count(pair) == 0 && differs(put, from, std::min(end, put.end()) - from, reader.image))
                     shared_.insert(pair);
-            }
+            });
         }
-    }
-
-    // The first put that may reach into the bytes from at on (one that
-    // starts at least longest_ before it cannot). A file's pieces mostly go
-    // forward: the search starts where the last one ended, a few steps on,
-    // before it halves the rest.
-    size_t firstReaching(int64_t at)
-    {
-        const int64_t from = at - longest_;
-        const auto startsBefore = [](const Put& put, int64_t position) { return put.piece.position < position; };
-        size_t i = hint_;
-        if (i > puts_.size() || (i > 0 && puts_[i - 1].piece.position >= from))
-            i = 0;
-        for (int step = 0; step < 8 && i < puts_.size() && puts_[i].piece.position < from; ++step)
-            ++i;
-        if (i < puts_.size() && puts_[i].piece.position < from)
-            i = static_cast<size_t>(
-                std::lower_bound(puts_.begin() + static_cast<std::ptrdiff_t>(i), puts_.end(), from, startsBefore) -
-                puts_.begin());
-        hint_ = i;
-        return i;
     }
 
     void checkTables(int image, bool system, int tableWrite)
@@ -233,9 +236,7 @@ private:
     Plan& plan_;
     std::vector<std::vector<Piece>> traces_;  // each write's
     std::vector<Piece> traced_;               // a reader's that writes nothing there
-    std::vector<Put> puts_;                   // by position
-    int64_t longest_ = 0;
-    size_t hint_ = 0;  // where the last search for a put ended
+    Puts puts_;
     bool changesBytes_ = false;
     std::set<std::tuple<int, int, std::string>> shared_;  // write, reader's image, reader
 };

@@ -14,7 +14,9 @@ namespace repack {
 // Refuses every planned write that would change a byte that any lookup but
 // the write's own reads there, and records the digest of every file that is
 // not written, for the check after writing; sets the plan's changesBytes.
-// image is open on bytes, before any write.
+// Where a damaged image would let a write land on a moved file's old run
+// before that file is taken from it, every moved file's bytes are kept in
+// the plan instead. image is open on bytes, before any write.
 void refuseSharedBytes(D88File& image, const uint8_t* bytes, Plan& plan);
 
 }  // namespace repack

@@ -51,6 +51,16 @@ TEST(RepackCheckTest, FindsAByteThatDidNotLandWhereIntended)
     tampered = patched;
     tampered[d88::sectorDataOffset(image, 1, 0) + 5] ^= 1;
     EXPECT_EQ(check(tampered), "image 0, D00: its bytes differ from those intended");
+    // D02, moved back by 50 bytes, is checked by the digest taken before
+    // writing (its old run now holds other bytes): it starts at offset 0x8A
+    // of sector 3 and ends at offset 0x52 of sector 4.
+    tampered = patched;
+    tampered[d88::sectorDataOffset(image, 1, 2) + 0x8A] ^= 1;
+    EXPECT_EQ(check(tampered), "image 0, D02: its bytes differ from those intended");
+    tampered = patched;
+    ASSERT_EQ(tampered[d88::sectorDataOffset(image, 0, 0) + 11], 0x52);
+    tampered[d88::sectorDataOffset(image, 0, 0) + 11] = 0x53;
+    EXPECT_EQ(check(tampered), "image 0, D02: takes out 201 bytes, not the 200 bytes intended");
 }
 
 }  // namespace

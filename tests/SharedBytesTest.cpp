@@ -40,7 +40,10 @@ repack::HandedFiles extracted(const Bytes& bytes)
     for (int i = 0; i < disk.imageCount(); ++i) {
         titledisk::viewDisk(disk, i, view);
         for (int j = 0; j < view.fileCount; ++j)
-            files[view.files[j].name] = *repack::extract(disk, titledisk::fileRun(view.files[j])).bytes;
+        {
+            const repack::ExtractedView file = repack::extractInPlace(disk, titledisk::fileRun(view.files[j]));
+            files[view.files[j].name] = Bytes(file.bytes, file.bytes + file.size);
+        }
     }
     return files;
 }

@@ -27,19 +27,8 @@ constexpr int trackCount = 164;
 void appendTrack(Bytes& out, const Track& track)
 {
     for (const Sector& sector : track.sectors) {
-        const size_t at = out.size();
-        out.resize(at + 16);
-        out[at] = sector.c;
-        out[at + 1] = sector.h;
-        out[at + 2] = sector.r;
-        out[at + 3] = sector.n;
-        putLe16(out, at + 4, sector.count.value_or(static_cast<uint16_t>(track.sectors.size())));
-        out[at + 6] = sector.density;
-        out[at + 7] = sector.deleted;
-        out[at + 8] = sector.status;
-        for (size_t k = 0; k < sector.reserved.size(); ++k)
-            out[at + 9 + k] = sector.reserved[k];
-        putLe16(out, at + 14, sector.dataLength.value_or(static_cast<uint16_t>(sector.data.size())));
+        const Bytes header = recordHeader(sector, track.sectors.size());
+        out.insert(out.end(), header.begin(), header.end());
         out.insert(out.end(), sector.data.begin(), sector.data.end());
     }
 }
@@ -66,6 +55,22 @@ uint32_t recordsSize(const Track& track)
 }
 
 }  // namespace
+
+Bytes recordHeader(const Sector& sector, size_t trackSectors)
+{
+    Bytes header(16, 0);
+    header[0] = sector.c;
+    header[1] = sector.h;
+    header[2] = sector.r;
+    header[3] = sector.n;
+    putLe16(header, 4, sector.count.value_or(static_cast<uint16_t>(trackSectors)));
+    header[6] = sector.density;
+    header[7] = sector.deleted;
+    header[8] = sector.status;
+    std::copy(sector.reserved.begin(), sector.reserved.end(), header.begin() + 9);
+    putLe16(header, 14, sector.dataLength.value_or(static_cast<uint16_t>(sector.data.size())));
+    return header;
+}
 
 Sector Sector::make(int c, int h, int r, int n, Bytes data)
 {

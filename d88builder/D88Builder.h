@@ -58,6 +58,10 @@ struct Image {
     Bytes trailer;                          // bytes after the last track, inside the disk size
 };
 
+// The 16 bytes of the record header that build() writes for sector in a
+// track of trackSectors records; also for planting a header inside data.
+Bytes recordHeader(const Sector& sector, size_t trackSectors);
+
 // The bytes of one image, and of several images back to back.
 Bytes build(const Image& image);
 Bytes build(const std::vector<Image>& images);

@@ -8,6 +8,7 @@
 #include "D88File.h"
 #include "DiskView.h"
 #include "Extracted.h"
+#include "ExtractedFiles.h"
 #include "Plan.h"
 #include "Repack.h"
 #include "Sharing.h"
@@ -23,23 +24,6 @@
 using d88::Bytes;
 
 namespace {
-
-// What d88extract writes for each listed file of bytes, by name.
-repack::HandedFiles extracted(const Bytes& bytes)
-{
-    D88File disk;
-    disk.openBytes(bytes.data(), bytes.size());
-    repack::HandedFiles files;
-    titledisk::DiskView view;
-    for (int i = 0; i < disk.imageCount(); ++i) {
-        titledisk::viewDisk(disk, i, view);
-        for (int j = 0; j < view.fileCount; ++j) {
-            const repack::ExtractedView file = repack::extractInPlace(disk, titledisk::fileRun(view.files[j]));
-            files[view.files[j].name] = Bytes(file.bytes, file.bytes + file.size);
-        }
-    }
-    return files;
-}
 
 struct Edit {
     size_t file;
@@ -127,19 +111,6 @@ TEST_P(RepackMovesTest, EveryFileComesOutAsHandedIn)
 INSTANTIATE_TEST_SUITE_P(Layouts, RepackMovesTest, ::testing::ValuesIn(layouts()),
                          [](const ::testing::TestParamInfo<MovesCase>& param) { return param.param.name; });
 
-// A record header as the D88 format lays it out, for planting inside data.
-Bytes recordHeader(uint8_t c, uint8_t h, uint8_t r, uint16_t count, uint16_t length)
-{
-    Bytes header(16, 0);
-    header[0] = c;
-    header[1] = h;
-    header[2] = r;
-    header[3] = 1;
-    d88::putLe16(header, 4, count);
-    d88::putLe16(header, 14, length);
-    return header;
-}
-
 TEST(RepackMovesDamagedTest, AWriteOfAnotherImageOnAMovedFilesOldRun)
 {
     // Image 0, data disk 1: B00's last 28 bytes come from image 1, through
@@ -151,7 +122,7 @@ TEST(RepackMovesDamagedTest, AWriteOfAnotherImageOnAMovedFilesOldRun)
     const d88::TitleDisk second = d88::randomDisk(4, {1000, 100}, 7);
     d88::Image image0 = d88::titleImageUpTo(first, 3);
     d88::Image image1 = d88::titleImageUpTo(second, 2);
-    const Bytes planted = recordHeader(1, 1, 2, 1, 256);
+    const Bytes planted = d88::recordHeader(d88::Sector::make(1, 1, 2, 1, Bytes(256)), 1);
     std::copy(planted.begin(), planted.end(), image1.tracks[1].sectors[4].data.begin());
     d88::Sector& sector1 = image0.tracks[3].sectors[0];
     sector1.count = 2;

@@ -5,6 +5,7 @@
 #include "D88File.h"
 #include "DiskView.h"
 #include "Extracted.h"
+#include "ExtractedFiles.h"
 #include "Repack.h"
 #include "TitleDisk.h"
 #include "Wording.h"
@@ -16,37 +17,6 @@
 using d88::Bytes;
 
 namespace {
-
-// A record header as the D88 format lays it out, for planting inside data.
-Bytes recordHeader(uint8_t c, uint8_t h, uint8_t r, uint16_t count, uint16_t length)
-{
-    Bytes header(16, 0);
-    header[0] = c;
-    header[1] = h;
-    header[2] = r;
-    header[3] = 1;
-    d88::putLe16(header, 4, count);
-    d88::putLe16(header, 14, length);
-    return header;
-}
-
-// What d88extract writes for each file of image, by name.
-repack::HandedFiles extracted(const Bytes& bytes)
-{
-    D88File disk;
-    disk.openBytes(bytes.data(), bytes.size());
-    repack::HandedFiles files;
-    titledisk::DiskView view;
-    for (int i = 0; i < disk.imageCount(); ++i) {
-        titledisk::viewDisk(disk, i, view);
-        for (int j = 0; j < view.fileCount; ++j)
-        {
-            const repack::ExtractedView file = repack::extractInPlace(disk, titledisk::fileRun(view.files[j]));
-            files[view.files[j].name] = Bytes(file.bytes, file.bytes + file.size);
-        }
-    }
-    return files;
-}
 
 // The outcome, d88repack's standard error for it, and the bytes as the
 // repack leaves them.
@@ -75,7 +45,7 @@ TEST(SharedBytesTest, ATrackThatStartsInsideAFileOfTheSameDisk)
     // index 2, where B00's bytes hold a record header of sector 1 of
     // cylinder 1, side 1 and its data: B01 reads it there.
     Bytes& sector5 = image.tracks[2].sectors[4].data;
-    const Bytes planted = recordHeader(1, 1, 1, 1, 200);
+    const Bytes planted = d88::recordHeader(d88::Sector::make(1, 1, 1, 1, Bytes(200)), 1);
     std::copy(planted.begin(), planted.end(), sector5.begin());
     image.trackOffsets[3] = static_cast<uint32_t>(d88::sectorDataOffset(image, 2, 4));
     const Bytes damaged = d88::build(image);
@@ -104,7 +74,7 @@ TEST(SharedBytesTest, OnlyBytesTheOtherLookupReadsCount)
     const d88::TitleDisk disk = d88::randomDisk(3, {6000, 6000}, 5);
     d88::Image image = d88::titleImageUpTo(disk, 4);
     Bytes& sector5 = image.tracks[2].sectors[4].data;
-    const Bytes planted = recordHeader(1, 1, 1, 1, 200);
+    const Bytes planted = d88::recordHeader(d88::Sector::make(1, 1, 1, 1, Bytes(200)), 1);
     std::copy(planted.begin(), planted.end(), sector5.begin());
     image.trackOffsets[3] = static_cast<uint32_t>(d88::sectorDataOffset(image, 2, 4));
     const Bytes damaged = d88::build(image);
@@ -140,7 +110,7 @@ TEST(SharedBytesTest, ARecordLengthThatRunsIntoTheNextImage)
     d88::Image image1 = d88::titleImageUpTo(second, 2);
     // In C00's bytes, sector 3 of track index 1 starts with a record header
     // of sector 2 of cylinder 1, side 1 ...
-    const Bytes planted = recordHeader(1, 1, 2, 1, 256);
+    const Bytes planted = d88::recordHeader(d88::Sector::make(1, 1, 2, 1, Bytes(256)), 1);
     std::copy(planted.begin(), planted.end(), image1.tracks[1].sectors[2].data.begin());
     // ... which image 0's track index 3 reaches: its sector 1 claims two
     // records in the track and a data length that ends right there.

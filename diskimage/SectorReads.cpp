@@ -259,6 +259,11 @@ int32_t D88File::traceSectors(SectorId start, int32_t length, const RunTrace& tr
     return inMemory_ ? runSectors(start, nullptr, length, &trace) : 0;
 }
 
+int32_t D88File::readTracedSectors(SectorId start, uint8_t* dest, int32_t length, const RunTrace& trace)
+{
+    return inMemory_ ? runSectors(start, dest, length, &trace) : 0;
+}
+
 // A run read, or with no dest (bytes in memory only) its trace.
 int32_t D88File::runSectors(SectorId start, uint8_t* dest, int32_t length, const RunTrace* trace)
 {

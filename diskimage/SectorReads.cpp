@@ -148,9 +148,16 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
     // the one found last is tried first. It is the first with its ID when
     // the records before it all have IDs of their own; every record before
     // the last one remembered lets the walk go on.
+    // A trace has had every header before it when the run has been on this
+    // walk up to there; the walk passes only that record's header anew.
     const uint32_t next = walk.lastFound + 1;
-    if (trace == nullptr && idFits && next < walk.count && next < walk.distinctIds &&
-        walk.records[next].id == wanted && walk.records[next].end != walkEndsBefore) {
+    const bool headersHad = trace == nullptr || (reportedStart_ == walk.start && reportedCount_ >= next);
+    if (headersHad && idFits && next < walk.count && next < walk.distinctIds && walk.records[next].id == wanted &&
+        walk.records[next].end != walkEndsBefore) {
+        if (trace != nullptr && reportedCount_ == next) {
+            trace->header(trace->context, walk.records[next].header);
+            reportedCount_ = next + 1;
+        }
         walk.lastFound = next;
         place = {walk.records[next].header + recordHeaderSize, walk.records[next].length};
         return true;

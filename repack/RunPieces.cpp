@@ -10,9 +10,12 @@ namespace {
 
 class Tracer {
 public:
-    // For a run read up to end (nothing read where it is negative).
-    Tracer(const titledisk::FileRun& run, int32_t end, Pieces which) : offset_(run.offset), wantHeaders_(which == Pieces::all)
+    // For a run read up to end (nothing read where it is negative), into
+    // pieces, whose room is kept.
+    Tracer(const titledisk::FileRun& run, int32_t end, Pieces which, std::vector<Piece>& pieces)
+        : offset_(run.offset), wantHeaders_(which == Pieces::all), pieces_(pieces)
     {
+        pieces_.clear();
         if (end < 0)
             return;
         // About a header and a piece of data for each 256-byte sector.
@@ -24,8 +27,8 @@ public:
 
     D88File::RunTrace calls() { return {header, data, this}; }
 
-    // The data pieces, then each header once.
-    std::vector<Piece> pieces() &&
+    // The data pieces are followed by each header once.
+    void finish()
     {
         // The reader reports each header of the walk it is on once; only a
         // run that comes back to a walk after another one (a track listed
@@ -37,7 +40,6 @@ public:
         }
         for (const int64_t position : headers_)
             pieces_.push_back({position, D88File::recordHeaderSize, -1});
-        return std::move(pieces_);
     }
 
 private:
@@ -60,7 +62,7 @@ private:
 
     int32_t offset_;  // the run's bytes before it are not the file's
     bool wantHeaders_;
-    std::vector<Piece> pieces_;
+    std::vector<Piece>& pieces_;
     std::vector<int64_t> headers_;
     bool headersRise_ = true;  // each header so far after the one before
 };
@@ -72,17 +74,21 @@ std::vector<Piece> trace(D88File& image, const titledisk::FileRun& run, Pieces w
     const int32_t end = titledisk::extractionEnd(run.offset, run.size);
     if (end < 0)
         return {};
-    Tracer tracer(run, end, which);
+    std::vector<Piece> pieces;
+    Tracer tracer(run, end, which, pieces);
     titledisk::traceRun(image, run, end, tracer.calls());
-    return std::move(tracer).pieces();
+    tracer.finish();
+    // A copy takes no more room than the pieces need: callers keep many.
+    return std::vector<Piece>(pieces.begin(), pieces.end());
 }
 
-TracedFile traceAndExtract(D88File& image, const titledisk::FileRun& run)
+ExtractedView traceAndExtract(D88File& image, const titledisk::FileRun& run, std::vector<Piece>& pieces)
 {
-    Tracer tracer(run, titledisk::extractionEnd(run.offset, run.size), Pieces::all);
+    Tracer tracer(run, titledisk::extractionEnd(run.offset, run.size), Pieces::all, pieces);
     const D88File::RunTrace calls = tracer.calls();
     const ExtractedView file = extractInPlace(image, run, &calls);
-    return {std::move(tracer).pieces(), file};
+    tracer.finish();
+    return file;
 }
 
 }  // namespace repack

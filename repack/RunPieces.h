@@ -28,12 +28,9 @@ enum class Pieces { all, dataOnly };
 std::vector<Piece> trace(D88File& image, const titledisk::FileRun& run, Pieces which = Pieces::all);
 
 // The file taken out of its run in place (see extractInPlace) and, from
-// that same walk, every piece trace gives.
-struct TracedFile {
-    std::vector<Piece> pieces;
-    ExtractedView file;
-};
-TracedFile traceAndExtract(D88File& image, const titledisk::FileRun& run);
+// that same walk, into pieces (its room kept for the next) what trace
+// gives.
+ExtractedView traceAndExtract(D88File& image, const titledisk::FileRun& run, std::vector<Piece>& pieces);
 
 }  // namespace repack
 

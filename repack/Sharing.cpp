@@ -197,9 +197,8 @@ private:
             // the check after writing come from one walk; the digest is
             // taken first, as checking may take a moved file's bytes out
             // into the same buffer.
-            const TracedFile traced = traceAndExtract(image_, file.run);
-            file.digest = digestOf(traced.file);
-            check(traced.pieces, reader);
+            file.digest = digestOf(traceAndExtract(image_, file.run, traced_));
+            check(traced_, reader);
         }
     }
 

@@ -218,17 +218,19 @@ TEST_P(TracedReadTest, BytesOfReadFileAndPiecesOfTrace)
         image.selectImage(i);
         const std::vector<repack::Piece> pieces = repack::trace(image, c.run);
         image.selectImage(i);
-        const repack::TracedFile traced = repack::traceAndExtract(image, c.run);
+        // Pieces left from another run are not kept.
+        std::vector<repack::Piece> tracedPieces{{1, 2, 3}};
+        const repack::ExtractedView tracedFile = repack::traceAndExtract(image, c.run, tracedPieces);
 
-        EXPECT_EQ(traced.file.complete, read.complete);
-        EXPECT_EQ(traced.file.complete, c.complete);
-        ASSERT_EQ(traced.file.bytes == nullptr, read.end < 0);
+        EXPECT_EQ(tracedFile.complete, read.complete);
+        EXPECT_EQ(tracedFile.complete, c.complete);
+        ASSERT_EQ(tracedFile.bytes == nullptr, read.end < 0);
         if (read.end >= 0) {
-            EXPECT_EQ(Bytes(traced.file.bytes, traced.file.bytes + traced.file.size),
+            EXPECT_EQ(Bytes(tracedFile.bytes, tracedFile.bytes + tracedFile.size),
                       Bytes(buffer + c.run.offset, buffer + read.end));
         }
         std::vector<std::tuple<int64_t, int32_t, int32_t>> got, wanted;
-        for (const repack::Piece& piece : traced.pieces)
+        for (const repack::Piece& piece : tracedPieces)
             got.emplace_back(piece.position, piece.length, piece.fileIndex);
         for (const repack::Piece& piece : pieces)
             wanted.emplace_back(piece.position, piece.length, piece.fileIndex);

@@ -147,9 +147,9 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
     // A run looks up a track's sectors one after another: the record after
     // the one found last is tried first. It is the first with its ID when
     // the records before it all have IDs of their own; every record before
-    // the last one remembered lets the walk go on.
-    // A trace has had every header before it when the run has been on this
-    // walk up to there; the walk passes only that record's header anew.
+    // the last one remembered lets the walk go on. A run's trace takes the
+    // same way once it has had every header before that record on this
+    // walk: only the record's own header is new to it.
     const uint32_t next = walk.lastFound + 1;
     const bool headersHad = trace == nullptr || (reportedStart_ == walk.start && reportedCount_ >= next);
     if (headersHad && idFits && next < walk.count && next < walk.distinctIds && walk.records[next].id == wanted &&

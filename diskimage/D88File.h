@@ -127,6 +127,11 @@ public:
         void* context;
     };
     int32_t traceSectors(SectorId start, int32_t length, const RunTrace& trace);
+    // readSectors and traceSectors in one walk: the run's bytes arrive in
+    // dest as readSectors delivers them, and trace hears what
+    // traceSectors reports (bytes in memory only: otherwise nothing is
+    // read and 0 returned, as traceSectors does).
+    int32_t readTracedSectors(SectorId start, uint8_t* dest, int32_t length, const RunTrace& trace);
 
     // Writes the ID (C, H, R, N) of each sector record of the track as 4
     // bytes into out, no more than length bytes; returns the bytes written.

@@ -147,10 +147,17 @@ bool D88File::findRecord(const SectorId& id, SectorPlace& place, const RunTrace*
     // A run looks up a track's sectors one after another: the record after
     // the one found last is tried first. It is the first with its ID when
     // the records before it all have IDs of their own; every record before
-    // the last one remembered lets the walk go on.
+    // the last one remembered lets the walk go on. A run's trace takes the
+    // same way once it has had every header before that record on this
+    // walk: only the record's own header is new to it.
     const uint32_t next = walk.lastFound + 1;
-    if (trace == nullptr && idFits && next < walk.count && next < walk.distinctIds &&
-        walk.records[next].id == wanted && walk.records[next].end != walkEndsBefore) {
+    const bool headersHad = trace == nullptr || (reportedStart_ == walk.start && reportedCount_ >= next);
+    if (headersHad && idFits && next < walk.count && next < walk.distinctIds && walk.records[next].id == wanted &&
+        walk.records[next].end != walkEndsBefore) {
+        if (trace != nullptr && reportedCount_ == next) {
+            trace->header(trace->context, walk.records[next].header);
+            reportedCount_ = next + 1;
+        }
         walk.lastFound = next;
         place = {walk.records[next].header + recordHeaderSize, walk.records[next].length};
         return true;
@@ -257,6 +264,11 @@ int32_t D88File::readSectors(int track, int c, int h, int r, int n, uint8_t* des
 int32_t D88File::traceSectors(SectorId start, int32_t length, const RunTrace& trace)
 {
     return inMemory_ ? runSectors(start, nullptr, length, &trace) : 0;
+}
+
+int32_t D88File::readTracedSectors(SectorId start, uint8_t* dest, int32_t length, const RunTrace& trace)
+{
+    return inMemory_ ? runSectors(start, dest, length, &trace) : 0;
 }
 
 // A run read, or with no dest (bytes in memory only) its trace.

@@ -15,9 +15,9 @@ bool ExtractedView::holds(const uint8_t* other, size_t otherSize) const
     return bytes != nullptr && size == otherSize && (size == 0 || std::memcmp(bytes, other, size) == 0);
 }
 
-ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run)
+ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run, const D88File::RunTrace* trace)
 {
-    const titledisk::FileRead read = titledisk::readFile(disk, run, readBuffer);
+    const titledisk::FileRead read = titledisk::readFile(disk, run, readBuffer, trace);
     if (read.end < 0)
         return {nullptr, 0, read.complete};
     return {readBuffer + run.offset, static_cast<size_t>(read.end - run.offset), read.complete};

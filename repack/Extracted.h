@@ -19,7 +19,8 @@ struct ExtractedView {
     bool holds(const uint8_t* other, size_t otherSize) const;
 };
 
-ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run);
+// With a trace, the read is traced as titledisk::readFile traces it.
+ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run, const D88File::RunTrace* trace = nullptr);
 
 // A 64-bit digest of what d88extract writes: whether it writes a file, and
 // its bytes. It tells a file that stayed as it was from one that changed

@@ -5,6 +5,7 @@
 #define D88EXTRACT_REPACK_RUNPIECES_H
 
 #include "DiskView.h"
+#include "Extracted.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,11 @@ enum class Pieces { all, dataOnly };
 // selected), each header once however many walks pass it; with dataOnly
 // the bytes taken alone.
 std::vector<Piece> trace(D88File& image, const titledisk::FileRun& run, Pieces which = Pieces::all);
+
+// The file taken out of its run in place (see extractInPlace) and, from
+// that same walk, into pieces (its room kept for the next) what trace
+// gives.
+ExtractedView traceAndExtract(D88File& image, const titledisk::FileRun& run, std::vector<Piece>& pieces);
 
 }  // namespace repack
 

@@ -188,9 +188,17 @@ private:
         image_.selectImage(disk.image);
         checkTables(disk.image, disk.kind.number == 0, disk.tableWrite);
         for (ExpectedFile& file : disk.files) {
-            check(tracedFor(file.run, file.write), {disk.image, file.name, file.write});
-            if (file.write < 0)
-                file.digest = digestOf(extractInPlace(image_, file.run));
+            const Reader reader{disk.image, file.name, file.write};
+            if (file.write >= 0) {
+                check(tracedFor(file.run, file.write), reader);
+                continue;
+            }
+            // A file not written: what its lookups read and its digest for
+            // the check after writing come from one walk; the digest is
+            // taken first, as checking may take a moved file's bytes out
+            // into the same buffer.
+            file.digest = digestOf(traceAndExtract(image_, file.run, traced_));
+            check(traced_, reader);
         }
     }
 

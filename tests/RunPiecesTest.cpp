@@ -147,6 +147,102 @@ TEST_P(RunPiecesTest, EveryHeaderOnceAndTheDataAsTraced)
     }
 }
 
+// A read that traces as it goes takes the bytes readFile takes and gives
+// the pieces trace gives, from one walk.
+struct TracedReadCase {
+    const char* name;
+    std::function<Bytes()> bytes;
+    titledisk::FileRun run;
+    bool complete;  // what the read says, which tells the case is what its name says
+};
+
+Bytes plainDisk()
+{
+    return d88::build(d88::titleImage(d88::randomDisk(3, {9000, 6000}, 3)));
+}
+
+// Sector 6 of track index 2 holds 100 bytes.
+Bytes shortSector()
+{
+    d88::Image image = d88::titleImage(d88::randomDisk(3, {9000, 6000}, 3));
+    image.tracks[2].sectors[5].data.resize(100);
+    return d88::build(image);
+}
+
+// Track index 2 has no sector 6.
+Bytes missingSector()
+{
+    d88::Image image = d88::titleImage(d88::randomDisk(3, {9000, 6000}, 3));
+    std::vector<d88::Sector>& sectors = image.tracks[2].sectors;
+    sectors.erase(sectors.begin() + 5);
+    return d88::build(image);
+}
+
+titledisk::FileRun fileRunAt(int track, int r, int32_t offset, int32_t size)
+{
+    return {{track, track / 2, track % 2, r, 1}, titledisk::fileArea, offset, size};
+}
+
+const TracedReadCase tracedReadCases[] = {
+    {"Complete", plainDisk, fileRunAt(1, 2, 0, 3000), true},
+    {"FromInsideTheFirstSector", plainDisk, fileRunAt(1, 2, 100, 3000), true},
+    {"CrossingTracks", plainDisk, fileRunAt(1, 10, 40, 9000), true},
+    {"ShortSector", shortSector, fileRunAt(2, 3, 0, 3000), false},
+    {"MissingSector", missingSector, fileRunAt(2, 3, 0, 3000), false},
+    {"MissingFirstSector", missingSector, fileRunAt(2, 6, 0, 3000), false},
+    {"RecordsInsideAnotherTrack", overlapping, fileRunAt(1, 1, 0, 14000), false},
+    {"CountsEndingWalks", oddCounts, fileRunAt(1, 1, 0, 12000), false},
+    {"WalkComingBack", tracksSharingAnOffset, fileRunAt(1, 1, 0, 14000), false},
+    {"OffsetOutsideTheBuffer", plainDisk, fileRunAt(1, 1, titledisk::extractionBufferSize, 10), false},
+    {"Empty", plainDisk, fileRunAt(1, 1, 0, 0), true},
+};
+
+void PrintTo(const TracedReadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TracedReadTest : public ::testing::TestWithParam<TracedReadCase> {};
+
+TEST_P(TracedReadTest, BytesOfReadFileAndPiecesOfTrace)
+{
+    static uint8_t buffer[titledisk::extractionBufferSize];
+    const TracedReadCase& c = GetParam();
+    const Bytes bytes = c.bytes();
+    D88File image;
+    image.openBytes(bytes.data(), bytes.size());
+    for (int i = 0; i < image.imageCount(); ++i) {
+        SCOPED_TRACE(testing::Message() << "image " << i);
+        image.selectImage(i);
+        const titledisk::FileRead read = titledisk::readFile(image, c.run, buffer);
+        image.selectImage(i);
+        const std::vector<repack::Piece> pieces = repack::trace(image, c.run);
+        image.selectImage(i);
+        // Pieces left from another run are not kept.
+        std::vector<repack::Piece> tracedPieces{{1, 2, 3}};
+        const repack::ExtractedView tracedFile = repack::traceAndExtract(image, c.run, tracedPieces);
+
+        EXPECT_EQ(tracedFile.complete, read.complete);
+        EXPECT_EQ(tracedFile.complete, c.complete);
+        ASSERT_EQ(tracedFile.bytes == nullptr, read.end < 0);
+        if (read.end >= 0) {
+            EXPECT_EQ(Bytes(tracedFile.bytes, tracedFile.bytes + tracedFile.size),
+                      Bytes(buffer + c.run.offset, buffer + read.end));
+        }
+        std::vector<std::tuple<int64_t, int32_t, int32_t>> got, wanted;
+        for (const repack::Piece& piece : tracedPieces)
+            got.emplace_back(piece.position, piece.length, piece.fileIndex);
+        for (const repack::Piece& piece : pieces)
+            wanted.emplace_back(piece.position, piece.length, piece.fileIndex);
+        EXPECT_EQ(got, wanted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, TracedReadTest, ::testing::ValuesIn(tracedReadCases),
+                         [](const ::testing::TestParamInfo<TracedReadCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Images, RunPiecesTest, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 

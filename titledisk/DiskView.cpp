@@ -14,10 +14,12 @@ FileRun fileRun(const FileEntry& file)
     return {fileAreaSector(file.track, file.sector), fileArea, file.offset, file.length};
 }
 
-int32_t readRun(D88File& disk, const FileRun& run, uint8_t* dest, int32_t length)
+int32_t readRun(D88File& disk, const FileRun& run, uint8_t* dest, int32_t length, const D88File::RunTrace* trace)
 {
     disk.setSectorRange(run.range.first, run.range.last);
     const SectorId& at = run.start;
+    if (trace != nullptr)
+        return disk.readTracedSectors(at, dest, length, *trace);
     return disk.readSectors(at.track, at.c, at.h, at.r, at.n, dest, length);
 }
 
@@ -34,7 +36,8 @@ int32_t extractionEnd(int32_t offset, int32_t size)
     return size < extractionBufferSize - offset ? offset + size : extractionBufferSize;
 }
 
-FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractionBufferSize])
+FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractionBufferSize],
+                  const D88File::RunTrace* trace)
 {
     // Of a length of 0 nothing can be missing, whether or not its start
     // can be read.
@@ -45,8 +48,9 @@ FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractio
     // A read that delivers all end bytes overwrites every one of them, so
     // the buffer is cleared only for one that stops short, which is then
     // made again into it: a short sector's bytes arrive though they are not
-    // counted, and clearing from the count on would lose them.
-    int32_t got = readRun(disk, run, buffer, end);
+    // counted, and clearing from the count on would lose them. The read
+    // made again walks as the first did: it is not traced again.
+    int32_t got = readRun(disk, run, buffer, end, trace);
     if (got < end) {
         std::memset(buffer, 0, static_cast<size_t>(end));
         got = readRun(disk, run, buffer, end);

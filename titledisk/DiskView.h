@@ -24,8 +24,11 @@ FileRun soundDriverRun();
 FileRun fileRun(const FileEntry& file);
 
 // Reads length bytes of the run from its start sector (the offset not
-// skipped), as readSectors delivers them.
-int32_t readRun(D88File& disk, const FileRun& run, uint8_t* dest, int32_t length);
+// skipped), as readSectors delivers them; with a trace, traced in the same
+// walk as traceRun traces it (over bytes in memory; see
+// D88File::readTracedSectors).
+int32_t readRun(D88File& disk, const FileRun& run, uint8_t* dest, int32_t length,
+                const D88File::RunTrace* trace = nullptr);
 
 // Traces length bytes of the run as readRun reads them (over bytes in
 // memory; see D88File::traceSectors).
@@ -45,8 +48,11 @@ struct FileRead {
 };
 
 // Reads a file as d88extract does: one run read up to extractionEnd, and
-// the bytes the disk does not deliver are zeros.
-FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractionBufferSize]);
+// the bytes the disk does not deliver are zeros. A trace hears that run
+// read as traceRun reports it up to extractionEnd (nothing where that is
+// -1).
+FileRead readFile(D88File& disk, const FileRun& run, uint8_t (&buffer)[extractionBufferSize],
+                  const D88File::RunTrace* trace = nullptr);
 
 // What of a file is lost, as d88extract reports it and d88info foretells it:
 // nothing, a part (the file is written with zeros there) or the whole (no

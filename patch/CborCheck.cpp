@@ -41,7 +41,7 @@ public:
     bool start_object(std::size_t size) override
     {
         objects_.push_back({keys_.size(), {}});
-        return deeper() && dom_.start_object(size);
+        return deeper() && fits(size) && dom_.start_object(size);
     }
     bool key(string_t& text) override
     {
@@ -57,7 +57,7 @@ public:
         objects_.pop_back();
         return shallower() && dom_.end_object();
     }
-    bool start_array(std::size_t size) override { return deeper() && dom_.start_array(size); }
+    bool start_array(std::size_t size) override { return deeper() && fits(size) && dom_.start_array(size); }
     bool end_array() override { return shallower() && dom_.end_array(); }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
@@ -83,6 +83,14 @@ private:
         if (++depth_ > deepest_)
             return fail(CborFault::tooDeep);
         return true;
+    }
+    // An array or map that declares more entries than there are bytes
+    // cannot be well-formed, and the document could not even hold a
+    // length near 2^64 (nlohmann would throw): it ends the parse as the
+    // bytes running out would. An indefinite length comes as -1.
+    bool fits(std::size_t size)
+    {
+        return size == static_cast<std::size_t>(-1) || size <= bytes_.size() || fail(CborFault::notCbor);
     }
     bool shallower()
     {

@@ -60,6 +60,11 @@ TEST(CborCheckTest, RefusesWhatAPatchNeverHolds)
         {"a map after the map", {0xA0, 0xA0}, CborFault::trailing},
         {"nothing", {}, CborFault::notCbor},
         {"a string cut short", {0x63, 'a', 'b'}, CborFault::notCbor},
+        // Lengths no parse could allocate, each far beyond the bytes there are.
+        {"an array of 2^62 items", {0x9B, 0x40, 0, 0, 0, 0, 0, 0, 0, 0x01}, CborFault::notCbor},
+        {"a map of 2^62 pairs", {0xBB, 0x40, 0, 0, 0, 0, 0, 0, 0, 0x61, 'a', 0x01}, CborFault::notCbor},
+        {"an array of more items than bytes", {0x83, 0x01}, CborFault::notCbor},
+        {"an array of indefinite length", {0x9F, 0x01, 0x02, 0xFF}, CborFault::none},
         {"a key that is a number", {0xA1, 0x01, 0x01}, CborFault::notCbor},
         {"a reserved byte", {0x1C}, CborFault::notCbor},
     };

@@ -128,6 +128,18 @@ Bytes build(const std::vector<Image>& images)
     return out;
 }
 
+Bytes recordIntoNextImage(Image first, int track, Image second, int intoTrack, size_t intoSector)
+{
+    const Bytes planted = recordHeader(Sector::make(1, 1, 2, 1, Bytes(256)), 1);
+    std::copy(planted.begin(), planted.end(), second.tracks.at(intoTrack).sectors.at(intoSector).data.begin());
+    Sector& runningOn = first.tracks.at(track).sectors.at(0);
+    runningOn.count = 2;
+    first.tracks.at(track).sectors.resize(1);
+    const size_t plantedAt = build(first).size() + sectorDataOffset(second, intoTrack, intoSector);
+    runningOn.dataLength = static_cast<uint16_t>(plantedAt - sectorDataOffset(first, track, 0));
+    return build({first, second});
+}
+
 uint32_t trackOffset(const Image& image, int trackIndex)
 {
     uint32_t offset = headerSize;

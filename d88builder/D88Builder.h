@@ -66,6 +66,14 @@ Bytes recordHeader(const Sector& sector, size_t trackSectors);
 Bytes build(const Image& image);
 Bytes build(const std::vector<Image>& images);
 
+// A damaged pair: first and second back to back, where first's track index
+// track keeps only its first record, which claims two records and a data
+// length that ends where record intoSector (0 the first) of second's track
+// index intoTrack starts its data. There the header of a 256-byte sector
+// (1, 1, 2, 1) is planted, which a walk of first's track reads as its
+// second record.
+Bytes recordIntoNextImage(Image first, int track, Image second, int intoTrack, size_t intoSector);
+
 // Offset of a track's first record within the image that build() lays out,
 // or 0 when the image has no such track.
 uint32_t trackOffset(const Image& image, int trackIndex);

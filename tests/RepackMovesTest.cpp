@@ -120,17 +120,7 @@ TEST(RepackMovesDamagedTest, AWriteOfAnotherImageOnAMovedFilesOldRun)
     // of its file area; the header at 1024, B00's bytes at 1040..1067).
     const d88::TitleDisk first = d88::randomDisk(3, {9500}, 6);
     const d88::TitleDisk second = d88::randomDisk(4, {1000, 100}, 7);
-    d88::Image image0 = d88::titleImageUpTo(first, 3);
-    d88::Image image1 = d88::titleImageUpTo(second, 2);
-    const Bytes planted = d88::recordHeader(d88::Sector::make(1, 1, 2, 1, Bytes(256)), 1);
-    std::copy(planted.begin(), planted.end(), image1.tracks[1].sectors[4].data.begin());
-    d88::Sector& sector1 = image0.tracks[3].sectors[0];
-    sector1.count = 2;
-    image0.tracks[3].sectors.resize(1);
-    const size_t image1Start = d88::build(image0).size();
-    const size_t plantedAt = image1Start + d88::sectorDataOffset(image1, 1, 4);
-    sector1.dataLength = static_cast<uint16_t>(plantedAt - d88::sectorDataOffset(image0, 3, 0));
-    Bytes bytes = d88::build({image0, image1});
+    Bytes bytes = d88::recordIntoNextImage(d88::titleImageUpTo(first, 3), 3, d88::titleImageUpTo(second, 2), 1, 4);
     repack::HandedFiles handed = extracted(bytes);
     ASSERT_EQ(handed.at("B00").size(), 9500u);
     ASSERT_TRUE(std::equal(handed.at("B00").end() - 28, handed.at("B00").end(), handed.at("C01").begin() + 40));

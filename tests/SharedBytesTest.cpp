@@ -106,21 +106,12 @@ TEST(SharedBytesTest, ARecordLengthThatRunsIntoTheNextImage)
     // data disk 2: C00 from sector 1 of track index 1.
     const d88::TitleDisk first = d88::randomDisk(3, {9500}, 6);
     const d88::TitleDisk second = d88::randomDisk(4, {3000}, 7);
-    d88::Image image0 = d88::titleImageUpTo(first, 3);
-    d88::Image image1 = d88::titleImageUpTo(second, 2);
     // In C00's bytes, sector 3 of track index 1 starts with a record header
-    // of sector 2 of cylinder 1, side 1 ...
-    const Bytes planted = d88::recordHeader(d88::Sector::make(1, 1, 2, 1, Bytes(256)), 1);
-    std::copy(planted.begin(), planted.end(), image1.tracks[1].sectors[2].data.begin());
-    // ... which image 0's track index 3 reaches: its sector 1 claims two
-    // records in the track and a data length that ends right there.
-    d88::Sector& sector1 = image0.tracks[3].sectors[0];
-    sector1.count = 2;
-    image0.tracks[3].sectors.resize(1);
-    const size_t image1Start = d88::build(image0).size();
-    const size_t plantedAt = image1Start + d88::sectorDataOffset(image1, 1, 2);
-    sector1.dataLength = static_cast<uint16_t>(plantedAt - d88::sectorDataOffset(image0, 3, 0));
-    const Bytes bytes = d88::build({image0, image1});
+    // of sector 2 of cylinder 1, side 1, which image 0's track index 3
+    // reaches: its sector 1 claims two records in the track and a data
+    // length that ends right there.
+    const Bytes bytes =
+        d88::recordIntoNextImage(d88::titleImageUpTo(first, 3), 3, d88::titleImageUpTo(second, 2), 1, 2);
 
     // A byte of C00 that B00 takes as its last bytes, and one of the record
     // header B00's read walks through to find them. Refused, the bytes are

@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+static_assert(XXH_VERSION_NUMBER >= 800, "XXH3 is stable from xxHash 0.8.0 on");
+
 namespace repack {
 
 namespace {
@@ -25,34 +30,10 @@ ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run, const
 
 uint64_t digestOf(const ExtractedView& file)
 {
-    // Eight bytes at a time, each word mixed in by a multiply (which carries
-    // low bits up) and a shift (which carries high bits down), in four lanes
-    // whose steps do not wait for each other: every file not written is
-    // digested twice for every repack that writes.
-    const auto mix = [](uint64_t& lane, uint64_t word) {
-        lane = (lane ^ word) * 0xFF51AFD7ED558CCDu;
-        lane ^= lane >> 32;
-    };
-    const auto word = [&file](size_t at) {
-        uint64_t value;
-        std::memcpy(&value, file.bytes + at, 8);
-        return value;
-    };
-    uint64_t lanes[4] = {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u, 0x27D4EB2F165667C5u};
-    size_t at = 0;
-    for (; at + 32 <= file.size; at += 32)
-        for (int lane = 0; lane < 4; ++lane)
-            mix(lanes[lane], word(at + 8 * static_cast<size_t>(lane)));
-    for (; at + 8 <= file.size; at += 8)
-        mix(lanes[0], word(at));
-    uint64_t tail = 0;
-    if (at < file.size)
-        std::memcpy(&tail, file.bytes + at, file.size - at);
-    mix(lanes[1], tail);
-    uint64_t hash = file.bytes != nullptr ? file.size + 1 : 0;
-    for (const uint64_t lane : lanes)
-        mix(hash, lane);
-    return hash;
+    // Whether a file is written at all goes in as the seed: no file and an
+    // empty one differ.
+    const bool written = file.bytes != nullptr;
+    return XXH3_64bits_withSeed(file.bytes, written ? file.size : 0, written ? 1 : 0);
 }
 
 }  // namespace repack

@@ -22,9 +22,9 @@ struct ExtractedView {
 // With a trace, the read is traced as titledisk::readFile traces it.
 ExtractedView extractInPlace(D88File& disk, const titledisk::FileRun& run, const D88File::RunTrace* trace = nullptr);
 
-// A 64-bit digest of what d88extract writes: whether it writes a file, and
-// its bytes. It tells a file that stayed as it was from one that changed
-// without keeping a copy of it.
+// A 64-bit digest (xxHash's XXH3) of what d88extract writes: whether it
+// writes a file, and its bytes. It tells a file that stayed as it was from
+// one that changed without keeping a copy of it.
 uint64_t digestOf(const ExtractedView& file);
 
 }  // namespace repack

@@ -1,27 +1,24 @@
 #include "ReadFolder.h"
 
+#include "Paths.h"
 #include "ReadFile.h"
-#include "FsPath.h"
-
-#include <filesystem>
+#include "System.h"
+#include "SystemReason.h"
 
 namespace fileio {
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // Why the entry is not read as a file, or "" when it is a regular one. The
 // kind the folder's listing gave is taken where it gave one, and only a
 // link is followed: the file's own open looks again before it is read.
-std::string notAFile(const fs::directory_entry& entry)
+std::string notAFile(const std::string& path, sys::EntryKind kind)
 {
-    std::error_code kindError;
-    if (entry.is_regular_file(kindError))
-        return "";
-    if (kindError)
-        return kindError.message();
-    return entry.is_directory(kindError) ? "it is a folder" : "it is no regular file";
+    if (kind == sys::EntryKind::unsure && !sys::kindAfterLinks(path.c_str(), kind))
+        return systemReason();
+    return kind == sys::EntryKind::file     ? ""
+           : kind == sys::EntryKind::folder ? "it is a folder"
+                                            : "it is no regular file";
 }
 
 }  // namespace
@@ -32,16 +29,14 @@ bool readFolder(const char* folder, const FolderRead& how, FolderFiles& found, s
     // copied out of it: moved out, the buffer would be grown anew, in fresh
     // memory, for the next file.
     Bytes declined;
-    std::error_code error;
-    fs::directory_iterator it(fsPath(folder), error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = utf8Of(it->path().filename());
+    const auto readEntry = [&](const char* entryName, sys::EntryKind kind) {
+        const std::string name = entryName;
         if (!how.wanted(name)) {
             found.others.push_back(name);
-            continue;
+            return true;
         }
-        const std::string path = utf8Of(it->path());
-        const std::string why = notAFile(*it);
+        const std::string path = joined(folder, name);
+        const std::string why = notAFile(path, kind);
         if (!why.empty()) {
             problem = "cannot read " + path + ": " + why;
             return false;
@@ -56,22 +51,28 @@ bool readFolder(const char* folder, const FolderRead& how, FolderFiles& found, s
         case ReadResult::tooLarge:
             found.tooLong.push_back({name, size});
             found.files.erase(name);
-            continue;
+            return true;
         case ReadResult::whole:
             break;
         }
         if (!how.keep)
-            continue;
+            return true;
         if (how.keep(name, bytes))
             found.files[name] = bytes;
         else
             ++found.declined;
-    }
-    if (error) {
-        problem = "cannot read the folder " + std::string(folder) + ": " + error.message();
+        return true;
+    };
+    switch (sys::listFolder(folder, readEntry)) {
+    case sys::Listing::whole:
+        return true;
+    case sys::Listing::stopped:
         return false;
+    case sys::Listing::failed:
+        break;
     }
-    return true;
+    problem = "cannot read the folder " + std::string(folder) + ": " + systemReason();
+    return false;
 }
 
 }  // namespace fileio

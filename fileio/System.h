@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace fileio::sys {
@@ -33,6 +34,20 @@ long long readSome(int file, uint8_t* into, size_t length);
 long long writeSome(int file, const uint8_t* from, size_t length);
 int closeFile(int file);
 bool isFolder(const char* path);
+
+// What a folder's entry is, as the listing says: unsure where it does not
+// say (a link, a file system that gives no kinds, and always on Windows).
+enum class EntryKind { file, folder, other, unsure };
+enum class Listing { whole, stopped, failed };
+
+// Hands visit each entry of folder but "." and "..", its name in UTF-8,
+// until visit returns false (stopped); failed, with errno set, where the
+// folder cannot be read.
+Listing listFolder(const char* folder, const std::function<bool(const char* name, EntryKind kind)>& visit);
+
+// What path is after its links; false, with errno set, where it cannot be
+// looked at.
+bool kindAfterLinks(const char* path, EntryKind& kind);
 
 // The file's size; false, with errno set, when it is no regular file.
 bool regularFileSize(int file, size_t& size);

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -48,6 +50,69 @@ bool isFolder(const char* path)
 {
     struct stat info;
     return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+namespace {
+
+EntryKind kindOfMode(mode_t mode)
+{
+    return S_ISREG(mode) ? EntryKind::file : S_ISDIR(mode) ? EntryKind::folder : EntryKind::other;
+}
+
+// The kind readdir gives where the file system gives one; a link's is
+// what it leads to, looked at by the caller.
+EntryKind listedKind(const dirent& entry)
+{
+#ifdef _DIRENT_HAVE_D_TYPE
+    switch (entry.d_type) {
+    case DT_REG: return EntryKind::file;
+    case DT_DIR: return EntryKind::folder;
+    case DT_LNK:
+    case DT_UNKNOWN: return EntryKind::unsure;
+    default: return EntryKind::other;
+    }
+#else
+    (void)entry;
+    return EntryKind::unsure;
+#endif
+}
+
+}  // namespace
+
+Listing listFolder(const char* folder, const std::function<bool(const char* name, EntryKind kind)>& visit)
+{
+    DIR* listing = opendir(folder);
+    if (listing == nullptr)
+        return Listing::failed;
+    Listing result = Listing::whole;
+    for (;;) {
+        // Only errno tells a failed read from the listing's end.
+        errno = 0;
+        const dirent* entry = readdir(listing);
+        if (entry == nullptr) {
+            result = errno == 0 ? Listing::whole : Listing::failed;
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (!visit(entry->d_name, listedKind(*entry))) {
+            result = Listing::stopped;
+            break;
+        }
+    }
+    const int error = errno;
+    closedir(listing);
+    errno = error;
+    return result;
+}
+
+bool kindAfterLinks(const char* path, EntryKind& kind)
+{
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return false;
+    kind = kindOfMode(info.st_mode);
+    return true;
 }
 
 bool regularFileSize(int file, size_t& size)

@@ -2,6 +2,7 @@
 // file calls, and Win32 where it has no equivalent.
 #include "System.h"
 
+#include "Paths.h"
 #include "Streams.h"
 #include "SystemReason.h"
 #include "WideNames.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <cwchar>
 
 #include <fcntl.h>
 #include <io.h>
@@ -50,6 +53,52 @@ bool isFolder(const char* path)
     const wchar_t* name = widePath(path);
     struct _stat64 info;
     return name != nullptr && _wstat64(name, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
+Listing listFolder(const char* folder, const std::function<bool(const char* name, EntryKind kind)>& visit)
+{
+    // The C run-time's search, which sets errno as its other calls do. Its
+    // attributes do not tell a link, so every entry is looked at again.
+    if (folder[0] == '\0') {
+        errno = ENOENT;
+        return Listing::failed;
+    }
+    const std::wstring pattern = wide(joined(folder, "*"));
+    struct _wfinddata64_t entry;
+    const intptr_t search = _wfindfirst64(pattern.c_str(), &entry);
+    if (search == -1)
+        return Listing::failed;
+    Listing result = Listing::whole;
+    do {
+        if (std::wcscmp(entry.name, L".") == 0 || std::wcscmp(entry.name, L"..") == 0)
+            continue;
+        if (!visit(utf8(entry.name).c_str(), EntryKind::unsure)) {
+            result = Listing::stopped;
+            break;
+        }
+    } while (_wfindnext64(search, &entry) == 0);
+    // The search ends with ENOENT: there is no more.
+    if (result == Listing::whole && errno != ENOENT)
+        result = Listing::failed;
+    const int error = errno;
+    _findclose(search);
+    errno = error;
+    return result;
+}
+
+bool kindAfterLinks(const char* path, EntryKind& kind)
+{
+    const wchar_t* name = widePath(path);
+    struct _stat64 info;
+    if (name == nullptr) {
+        errno = ENOENT;
+        return false;
+    }
+    if (_wstat64(name, &info) != 0)
+        return false;
+    const unsigned type = info.st_mode & _S_IFMT;
+    kind = type == _S_IFREG ? EntryKind::file : type == _S_IFDIR ? EntryKind::folder : EntryKind::other;
+    return true;
 }
 
 bool regularFileSize(int file, size_t& size)

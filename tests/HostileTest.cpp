@@ -120,6 +120,25 @@ TEST_F(HostileTest, OutputsChangeTogetherOrNotAtAll)
     EXPECT_EQ(testing_support::namesIn(dir / "out"), (std::set<std::string>{"diskA.d88", "diskB.d88", "diskC.d88", "set.m3u"}));
 }
 
+// A folder whose listing fails, on its first read of entries or on the
+// one that would end it, is named with the system's reason, and nothing is
+// written.
+TEST_F(HostileTest, FolderWhoseListingFailsIsNamed)
+{
+    if (!native(Program::patcher()))
+        GTEST_SKIP() << "strace follows native programs only";
+    if (!straceInstalled())
+        GTEST_SKIP() << "strace is not installed (apt-get install strace)";
+    for (const char* inject : {"getdents64:error=EIO:when=1", "getdents64:error=EIO:when=2"}) {
+        SCOPED_TRACE(inject);
+        const RunResult result = patchInjected(inject, {"make", "set.d88", "FILES", "-o", "patch"});
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_TRUE(isLineWithReason(result.err, "d88patch: cannot read the folder FILES")) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(fs::exists(dir / "patch"));
+    }
+}
+
 // d88extract replaces what it finds at an output name instead of writing
 // through it: a symbolic link, or a file with another hard link, pointing
 // outside FILES, is removed and a file made in its place; under a file size

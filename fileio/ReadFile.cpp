@@ -38,9 +38,10 @@ bool readToTheEnd(int file, uint8_t* into, size_t size, std::string& reason)
 }
 
 template <typename Destination>
-ReadResult readInto(const char* path, uint64_t limit, Destination& bytes, uint64_t& size, std::string& reason)
+ReadResult readInto(int folderFd, const char* name, const char* path, uint64_t limit, Destination& bytes,
+                    uint64_t& size, std::string& reason)
 {
-    const int file = sys::openOrSay(path, reason);
+    const int file = sys::openOrSay(folderFd, name, path, reason);
     if (file < 0)
         return ReadResult::failed;
     size_t known = 0;
@@ -64,18 +65,24 @@ ReadResult readInto(const char* path, uint64_t limit, Destination& bytes, uint64
 
 ReadResult readWholeFile(const char* path, uint64_t limit, FileBytes& bytes, uint64_t& size, std::string& reason)
 {
-    return readInto(path, limit, bytes, size, reason);
+    return readInto(-1, path, path, limit, bytes, size, reason);
 }
 
 ReadResult readWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>& bytes, uint64_t& size,
                          std::string& reason)
 {
-    return readInto(path, limit, bytes, size, reason);
+    return readInto(-1, path, path, limit, bytes, size, reason);
 }
 
 ReadResult readWholeFile(const char* path, uint64_t limit, FreshBytes& bytes, uint64_t& size, std::string& reason)
 {
-    return readInto(path, limit, bytes, size, reason);
+    return readInto(-1, path, path, limit, bytes, size, reason);
+}
+
+ReadResult readListedFile(int folderFd, const char* name, const char* path, uint64_t limit, std::vector<uint8_t>& bytes,
+                          uint64_t& size, std::string& reason)
+{
+    return readInto(folderFd, name, path, limit, bytes, size, reason);
 }
 
 }  // namespace fileio

@@ -25,6 +25,10 @@ ReadResult readWholeFile(const char* path, uint64_t limit, FileBytes& bytes, uin
 ReadResult readWholeFile(const char* path, uint64_t limit, std::vector<uint8_t>& bytes, uint64_t& size,
                          std::string& reason);
 ReadResult readWholeFile(const char* path, uint64_t limit, FreshBytes& bytes, uint64_t& size, std::string& reason);
+// The same for the entry name of a folder being listed (the layer's own
+// listing, ReadFolder.cpp), opened from there; path names it in reason.
+ReadResult readListedFile(int folderFd, const char* name, const char* path, uint64_t limit, std::vector<uint8_t>& bytes,
+                          uint64_t& size, std::string& reason);
 
 }  // namespace fileio
 

@@ -29,7 +29,7 @@ bool readFolder(const char* folder, const FolderRead& how, FolderFiles& found, s
     // copied out of it: moved out, the buffer would be grown anew, in fresh
     // memory, for the next file.
     Bytes declined;
-    const auto readEntry = [&](const char* entryName, sys::EntryKind kind) {
+    const auto readEntry = [&](const char* entryName, sys::EntryKind kind, int folderFd) {
         const std::string name = entryName;
         if (!how.wanted(name)) {
             found.others.push_back(name);
@@ -44,7 +44,7 @@ bool readFolder(const char* folder, const FolderRead& how, FolderFiles& found, s
         std::string reason;
         uint64_t size = 0;
         Bytes& bytes = how.keep ? declined : found.files[name];
-        switch (readWholeFile(path.c_str(), how.limit, bytes, size, reason)) {
+        switch (readListedFile(folderFd, entryName, path.c_str(), how.limit, bytes, size, reason)) {
         case ReadResult::failed:
             problem = "cannot read " + path + ": " + reason;
             return false;

@@ -40,10 +40,17 @@ bool isFolder(const char* path);
 enum class EntryKind { file, folder, other, unsure };
 enum class Listing { whole, stopped, failed };
 
-// Hands visit each entry of folder but "." and "..", its name in UTF-8,
-// until visit returns false (stopped); failed, with errno set, where the
-// folder cannot be read.
-Listing listFolder(const char* folder, const std::function<bool(const char* name, EntryKind kind)>& visit);
+// Hands visit each entry of folder but "." and "..", its name in UTF-8
+// and the listing's own descriptor of the folder (-1 on Windows), until
+// visit returns false (stopped); failed, with errno set, where the folder
+// cannot be read.
+Listing listFolder(const char* folder,
+                   const std::function<bool(const char* name, EntryKind kind, int folderFd)>& visit);
+
+// Opens for reading, as openForReading does, the entry name of the folder
+// being listed as folderFd, found from there rather than by its whole path
+// again; by path where there is no such descriptor (-1).
+int openInFolder(int folderFd, const char* name, const char* path);
 
 // What path is after its links; false, with errno set, where it cannot be
 // looked at.
@@ -72,6 +79,8 @@ void removeFolderNow(const char* path);
 // Opens path for reading; -1, with the reason, when it cannot be. A folder
 // is named as one, also where the system only says that it may not be opened.
 int openOrSay(const char* path, std::string& reason);
+// The same for an entry of a folder being listed (see openInFolder).
+int openOrSay(int folderFd, const char* name, const char* path, std::string& reason);
 
 // Reads until length bytes have come or the file ends; the bytes that came,
 // -1 on a failure.

@@ -24,11 +24,18 @@ unsigned long processId()
     return static_cast<unsigned long>(getpid());
 }
 
+// No file status flags are cleared afterwards: O_NONBLOCK changes nothing
+// for a regular file, the only kind read.
+constexpr int readingFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+
 int openForReading(const char* path)
 {
-    // No file status flags are cleared afterwards: O_NONBLOCK changes
-    // nothing for a regular file, the only kind read.
-    return open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    return open(path, readingFlags);
+}
+
+int openInFolder(int folderFd, const char* name, const char* path)
+{
+    return folderFd >= 0 ? openat(folderFd, name, readingFlags) : open(path, readingFlags);
 }
 
 long long readSome(int file, uint8_t* into, size_t length)
@@ -79,11 +86,13 @@ EntryKind listedKind(const dirent& entry)
 
 }  // namespace
 
-Listing listFolder(const char* folder, const std::function<bool(const char* name, EntryKind kind)>& visit)
+Listing listFolder(const char* folder,
+                   const std::function<bool(const char* name, EntryKind kind, int folderFd)>& visit)
 {
     DIR* listing = opendir(folder);
     if (listing == nullptr)
         return Listing::failed;
+    const int folderFd = dirfd(listing);
     Listing result = Listing::whole;
     for (;;) {
         // Only errno tells a failed read from the listing's end.
@@ -95,7 +104,7 @@ Listing listFolder(const char* folder, const std::function<bool(const char* name
         }
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        if (!visit(entry->d_name, listedKind(*entry))) {
+        if (!visit(entry->d_name, listedKind(*entry), folderFd)) {
             result = Listing::stopped;
             break;
         }

@@ -8,7 +8,12 @@ namespace fileio::sys {
 
 int openOrSay(const char* path, std::string& reason)
 {
-    const int file = openForReading(path);
+    return openOrSay(-1, path, path, reason);
+}
+
+int openOrSay(int folderFd, const char* name, const char* path, std::string& reason)
+{
+    const int file = openInFolder(folderFd, name, path);
     if (file < 0) {
         const int error = errno;
         reason = systemReason(error == EACCES && isFolder(path) ? EISDIR : error);

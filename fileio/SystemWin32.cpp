@@ -33,6 +33,11 @@ int openForReading(const char* path)
     return openInput(path);
 }
 
+int openInFolder(int, const char*, const char* path)
+{
+    return openInput(path);
+}
+
 long long readSome(int file, uint8_t* into, size_t length)
 {
     return _read(file, into, static_cast<unsigned>(std::min(length, largestTransfer)));
@@ -55,7 +60,8 @@ bool isFolder(const char* path)
     return name != nullptr && _wstat64(name, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
 }
 
-Listing listFolder(const char* folder, const std::function<bool(const char* name, EntryKind kind)>& visit)
+Listing listFolder(const char* folder,
+                   const std::function<bool(const char* name, EntryKind kind, int folderFd)>& visit)
 {
     // The C run-time's search, which sets errno as its other calls do. Its
     // attributes do not tell a link, so every entry is looked at again.
@@ -72,7 +78,7 @@ Listing listFolder(const char* folder, const std::function<bool(const char* name
     do {
         if (std::wcscmp(entry.name, L".") == 0 || std::wcscmp(entry.name, L"..") == 0)
             continue;
-        if (!visit(utf8(entry.name).c_str(), EntryKind::unsure)) {
+        if (!visit(utf8(entry.name).c_str(), EntryKind::unsure, -1)) {
             result = Listing::stopped;
             break;
         }

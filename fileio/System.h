@@ -28,8 +28,11 @@ constexpr size_t largestTransfer = size_t(1) << 30;
 
 // Opens path for reading without waiting (a FIFO would wait for a writer).
 // What it opened is for the caller to look at (regularFileSize) before it
-// reads; a regular file reads as it would had it been opened plainly.
-int openForReading(const char* path);
+// reads; a regular file reads as it would had it been opened plainly. An
+// entry of a folder being listed as folderFd (see listFolder) is found from
+// there by its name, rather than by its whole path again; folderFd -1
+// opens path.
+int openForReading(int folderFd, const char* name, const char* path);
 long long readSome(int file, uint8_t* into, size_t length);
 long long writeSome(int file, const uint8_t* from, size_t length);
 int closeFile(int file);
@@ -46,11 +49,6 @@ enum class Listing { whole, stopped, failed };
 // cannot be read.
 Listing listFolder(const char* folder,
                    const std::function<bool(const char* name, EntryKind kind, int folderFd)>& visit);
-
-// Opens for reading, as openForReading does, the entry name of the folder
-// being listed as folderFd, found from there rather than by its whole path
-// again; by path where there is no such descriptor (-1).
-int openInFolder(int folderFd, const char* name, const char* path);
 
 // What path is after its links; false, with errno set, where it cannot be
 // looked at.
@@ -79,7 +77,7 @@ void removeFolderNow(const char* path);
 // Opens path for reading; -1, with the reason, when it cannot be. A folder
 // is named as one, also where the system only says that it may not be opened.
 int openOrSay(const char* path, std::string& reason);
-// The same for an entry of a folder being listed (see openInFolder).
+// The same for an entry of a folder being listed (see openForReading).
 int openOrSay(int folderFd, const char* name, const char* path, std::string& reason);
 
 // Reads until length bytes have come or the file ends; the bytes that came,

@@ -28,12 +28,7 @@ unsigned long processId()
 // for a regular file, the only kind read.
 constexpr int readingFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
 
-int openForReading(const char* path)
-{
-    return open(path, readingFlags);
-}
-
-int openInFolder(int folderFd, const char* name, const char* path)
+int openForReading(int folderFd, const char* name, const char* path)
 {
     return folderFd >= 0 ? openat(folderFd, name, readingFlags) : open(path, readingFlags);
 }

@@ -13,7 +13,7 @@ int openOrSay(const char* path, std::string& reason)
 
 int openOrSay(int folderFd, const char* name, const char* path, std::string& reason)
 {
-    const int file = openInFolder(folderFd, name, path);
+    const int file = openForReading(folderFd, name, path);
     if (file < 0) {
         const int error = errno;
         reason = systemReason(error == EACCES && isFolder(path) ? EISDIR : error);

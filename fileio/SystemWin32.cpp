@@ -28,12 +28,7 @@ unsigned long processId()
     return GetCurrentProcessId();
 }
 
-int openForReading(const char* path)
-{
-    return openInput(path);
-}
-
-int openInFolder(int, const char*, const char* path)
+int openForReading(int, const char*, const char* path)
 {
     return openInput(path);
 }

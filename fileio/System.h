@@ -36,7 +36,6 @@ int openForReading(int folderFd, const char* name, const char* path);
 long long readSome(int file, uint8_t* into, size_t length);
 long long writeSome(int file, const uint8_t* from, size_t length);
 int closeFile(int file);
-bool isFolder(const char* path);
 
 // What a folder's entry is, as the listing says: unsure where it does not
 // say (a link, a file system that gives no kinds, and always on Windows).
@@ -73,6 +72,9 @@ void removeFileNow(const char* path);
 void removeFolderNow(const char* path);
 
 // Built on the calls above, once for every system (SystemReads.cpp).
+
+// Whether path is a folder, after its links.
+bool isFolder(const char* path);
 
 // Opens path for reading; -1, with the reason, when it cannot be. A folder
 // is named as one, also where the system only says that it may not be opened.

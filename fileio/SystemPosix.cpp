@@ -48,12 +48,6 @@ int closeFile(int file)
     return close(file);
 }
 
-bool isFolder(const char* path)
-{
-    struct stat info;
-    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 namespace {
 
 EntryKind kindOfMode(mode_t mode)

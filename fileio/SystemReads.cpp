@@ -6,6 +6,12 @@
 
 namespace fileio::sys {
 
+bool isFolder(const char* path)
+{
+    EntryKind kind = EntryKind::unsure;
+    return kindAfterLinks(path, kind) && kind == EntryKind::folder;
+}
+
 int openOrSay(const char* path, std::string& reason)
 {
     return openOrSay(-1, path, path, reason);

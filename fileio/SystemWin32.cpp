@@ -48,13 +48,6 @@ int closeFile(int file)
     return _close(file);
 }
 
-bool isFolder(const char* path)
-{
-    const wchar_t* name = widePath(path);
-    struct _stat64 info;
-    return name != nullptr && _wstat64(name, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
-}
-
 Listing listFolder(const char* folder,
                    const std::function<bool(const char* name, EntryKind kind, int folderFd)>& visit)
 {

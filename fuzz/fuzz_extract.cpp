@@ -3,7 +3,9 @@
 //    temporary folder; they must be exactly the files that the in-memory
 //    view of the disks says it writes, which cross-checks that view against
 //    the real extraction.
-//  - d88info's report is made in both its forms, from one examination.
+//  - d88info's report is made in both its forms, from one examination,
+//    with its track listing for an input of even length (as every whole D88
+//    file is), without it for an odd one.
 //  - The repack, handed the viewed files with a few of them given other
 //    lengths, runs over the bytes in memory. An internal error is a finding,
 //    and a repack that succeeds must round-trip: the view takes the handed
@@ -170,9 +172,12 @@ int extractAndCompare(const uint8_t* data, size_t size, const Files& expected)
 }
 
 // d88info's report in both its forms, from one examination of the bytes.
-// Its status is 1 for a file with no image in it, or no D88 file at all,
-// alone; and where it foretells nothing lost, d88extract must not report a
-// loss.
+// An input of odd length, which the fuzzer's insertions and erasures make
+// of half the inputs they change, gets the plain report, d88info's default,
+// so that it is fuzzed too; the track listing of a damaged image runs to a
+// thousand IDs a track, most of a report's time. Its status is 1
+// for a file with no image in it, or no D88 file at all, alone; and where
+// it foretells nothing lost, d88extract must not report a loss.
 std::FILE* jsonReport;  // the text goes to standard output
 
 void reportBoth(const uint8_t* data, size_t size, int extractStatus)
@@ -180,7 +185,7 @@ void reportBoth(const uint8_t* data, size_t size, int extractStatus)
     D88File disk;
     disk.openBytes(data, size);
     info::ReportOptions options;
-    options.tracks = true;
+    options.tracks = size % 2 == 0;
     options.sums = false;
     const int status = info::writeReport(disk, "input.d88", options, {stdout, jsonReport});
     const bool noImage = disk.imageCount() == 0 || titledisk::notAD88File(disk);

@@ -115,6 +115,7 @@ void D88File::close()
     copyStart_ = -1;
     copyLength_ = 0;
     copyReachesEnd_ = false;
+    selected_ = -1;
     forgetWalks();
 }
 
@@ -122,6 +123,9 @@ bool D88File::selectImage(int index)
 {
     if (!isOpen())
         return false;
+    if (index == selected_)
+        return true;
+    selected_ = -1;
     // With diskSize_ at 0 every positive track offset exceeds it, so the
     // stale track table left here can no longer be read from.
     imageBase_ = -1;
@@ -147,6 +151,7 @@ bool D88File::selectImage(int index)
         ++length;
     }
     diskName_[length] = '\0';
+    selected_ = index;
     return true;
 }
 

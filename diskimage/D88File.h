@@ -194,6 +194,10 @@ private:
     int32_t mediaType_ = -1;
     char diskName_[17] = {};
     int32_t writeProtect_ = -1;
+    // The image whose header the fields above hold (-1: none). Selecting it
+    // again reads nothing: its header bytes change only by a sector write,
+    // which clears this, or when other bytes are opened.
+    int32_t selected_ = -1;
 
     // Every read walks its track from the first record. The walks run over
     // a window of the bytes: for a file, this copy of them, loaded with one

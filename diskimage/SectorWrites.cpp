@@ -43,6 +43,9 @@ bool D88File::walkRun(SectorId start, int32_t offset, const uint8_t* src, int32_
         if (write && part > 0) {
             std::memcpy(writable_ + place.fileOffset + skip, src + done, static_cast<size_t>(part));
             forgetWalks(lastWalk_);
+            // It may land on an image header (a damaged image's record
+            // running into the next image).
+            selected_ = -1;
         }
         done += part;
         skip = 0;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using d88::Bytes;
 
 namespace {
@@ -127,6 +130,36 @@ TEST_F(SectorWritesTest, DataCutShortByTheEndOfTheBytesIsShort)
     EXPECT_FALSE(disk.writeSectors({3, 1, 1, 4, 1}, 0, data.data(), 10, fault));
     EXPECT_FALSE(fault.missing);
     EXPECT_EQ(bytes, original);
+}
+
+// A damaged image whose track table points track index 0 into the image's
+// own header: a record header over the name's last bytes and the reserved
+// ones (0x08), its 256 bytes of data from 0x18 over the disk size and the
+// track table's first entries. A write there rewrites the table, and the
+// image selected again reads the new one.
+TEST(SectorWritesHeaderTest, ATableRewrittenByAWriteIsReadWhenTheImageIsSelectedAgain)
+{
+    Bytes bytes = d88::build(smallDisk());
+    const uint8_t planted[16] = {0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x01};
+    std::copy(std::begin(planted), std::end(planted), bytes.begin() + 0x08);
+    const uint8_t toTheHeader[4] = {0x08, 0, 0, 0};
+    std::copy(std::begin(toTheHeader), std::end(toTheHeader), bytes.begin() + 0x20);
+    D88File disk;
+    disk.openWritable(bytes.data(), bytes.size());
+    ASSERT_TRUE(disk.selectImage(0));
+    ASSERT_EQ(disk.trackOffset(0), 0x08);
+    ASSERT_NE(disk.trackOffset(3), 0);
+
+    // The same bytes but for track index 3's entry (data bytes 20 to 23),
+    // which now says there is no such track.
+    Bytes data(bytes.begin() + 0x18, bytes.begin() + 0x118);
+    std::fill(data.begin() + 20, data.begin() + 24, 0);
+    D88File::WriteFault fault{};
+    ASSERT_TRUE(disk.writeSectors({0, 0, 0, 1, 1}, 0, data.data(), 256, fault));
+    ASSERT_TRUE(disk.selectImage(0));
+    EXPECT_EQ(disk.trackOffset(3), 0);
+    D88File::SectorPlace place{};
+    EXPECT_FALSE(disk.findSector(3, 1, 1, 1, 1, place));
 }
 
 TEST(SectorWritesReadOnlyTest, OnlyWritableBytesAreWritten)

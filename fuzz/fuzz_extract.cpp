@@ -171,13 +171,15 @@ int extractAndCompare(const uint8_t* data, size_t size, const Files& expected)
     return status;
 }
 
-// d88info's report in both its forms, from one examination of the bytes.
-// An input of odd length, which the fuzzer's insertions and erasures make
-// of half the inputs they change, gets the plain report, d88info's default,
-// so that it is fuzzed too; the track listing of a damaged image runs to a
-// thousand IDs a track, most of a report's time. Its status is 1
-// for a file with no image in it, or no D88 file at all, alone; and where
-// it foretells nothing lost, d88extract must not report a loss.
+// d88info's report in both its forms, from one examination of the bytes:
+// with the track listing for an input of even length, as every whole D88
+// file is, and the plain report, d88info's default, for an odd one (the
+// fuzzer's insertions and erasures make about half of what they change
+// odd). A damaged image's listing runs to a thousand IDs a track; listing
+// every input's tracks took more of the target's time than anything else.
+// Its status is 1 for a file with no image in it, or no D88 file at all,
+// alone; and where it foretells nothing lost, d88extract must not report a
+// loss.
 std::FILE* jsonReport;  // the text goes to standard output
 
 void reportBoth(const uint8_t* data, size_t size, int extractStatus)

@@ -84,12 +84,24 @@ std::vector<Times> alternate(const std::vector<Command>& commands, int rounds, c
     return times;
 }
 
-double medianRatio(const Times& a, const Times& b)
+Ratio roundRatios(const Times& a, const Times& b)
 {
     std::vector<double> ratios;
     for (size_t i = 0; i < a.wall.size() && i < b.wall.size(); ++i)
         ratios.push_back(a.wall[i] / b.wall[i]);
-    return median(ratios);
+    std::sort(ratios.begin(), ratios.end());
+    // The quartiles by nearest rank; with no rounds, nothing to tell.
+    const auto at = [&ratios](double share) {
+        return ratios.empty() ? 0.0 : ratios[static_cast<size_t>(share * static_cast<double>(ratios.size() - 1) + 0.5)];
+    };
+    return {median(ratios), at(0.25), at(0.75)};
+}
+
+std::string shown(const Ratio& ratio)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%5.2f (%.2f to %.2f)", ratio.median, ratio.low, ratio.high);
+    return text;
 }
 
 namespace {

@@ -33,8 +33,15 @@ struct Times {
 // machine's noise falls on all of them alike. Exits the benchmark if one fails.
 std::vector<Times> alternate(const std::vector<Command>& commands, int rounds, const std::filesystem::path& cwd);
 
-// The median of the per-round ratios of a's wall times to b's.
-double medianRatio(const Times& a, const Times& b);
+// The per-round ratios of a's wall times to b's: their median, and the
+// first and third quartiles, between which half the rounds lie. On a host
+// whose load moves, the spread tells a ratio near a bar from the noise.
+struct Ratio {
+    double median, low, high;
+};
+Ratio roundRatios(const Times& a, const Times& b);
+// "1.26 (1.18 to 1.35)"
+std::string shown(const Ratio& ratio);
 
 // A new private folder under the system's temporary folder, or under the
 // working folder when that one is in memory (tmpfs): the benchmarks time

@@ -1,6 +1,7 @@
 // Measures d88patch on four workloads of a five-disk set whose files fill
 // 70 % of each disk (about 1.3 MB of files), every command alternating with
-// the others; times are medians, ratios the medians of each round's ratio:
+// the others; times are medians, ratios the medians of each round's ratio,
+// with the first and third quartiles:
 //  - make against d88extract of the set plus xdelta3 -9 -S none over the
 //    changed pairs (a process each), and its delta coding alone
 //    (d88bench_delta, a process for each pair) against that xdelta3 time;
@@ -228,8 +229,8 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
     const double readMs = readingTime(place / "p.d88patch", repetitions) * 1e3;
     // Each round's tool against the same round's floor, then the median:
     // the host's drift over a run falls on both sides of each ratio.
-    const double makeRatio = bench::medianRatio(times[0], summed({&times[1], &times[2]}, 0));
-    const double applyRatio = bench::medianRatio(times[4], summed({&times[5]}, readMs / 1e3));
+    const bench::Ratio makeRatio = bench::roundRatios(times[0], summed({&times[1], &times[2]}, 0));
+    const bench::Ratio applyRatio = bench::roundRatios(times[4], summed({&times[5]}, readMs / 1e3));
 
     fs::remove_all(place / "out");
     fs::remove(place / "p.d88patch");
@@ -252,14 +253,15 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
     if (!keep)
         fs::remove_all(place);
     std::printf("%s\n"
-                "  make   %7.2f ms  d88extract %6.2f + xdelta3 %6.2f ms  ratio %5.2f  peak RSS set + %5.2f MiB\n"
-                "  delta  %7.2f ms  (%zu pairs, a process each)  xdelta3 -9 -S none %6.2f ms  ratio %5.2f\n"
-                "  apply  %7.2f ms  floor %6.2f + reading the patch %5.3f ms  ratio %5.2f  peak RSS set + %5.2f MiB\n"
+                "  make   %7.2f ms  d88extract %6.2f + xdelta3 %6.2f ms  ratio %s  peak RSS set + %5.2f MiB\n"
+                "  delta  %7.2f ms  (%zu pairs, a process each)  xdelta3 -9 -S none %6.2f ms  ratio %s\n"
+                "  apply  %7.2f ms  floor %6.2f + reading the patch %5.3f ms  ratio %s  peak RSS set + %5.2f MiB\n"
                 "  deltas %7zu B  xdelta3 -9 -A -n %7zu B  ratio %5.3f  patch file %7zu B\n",
-                work.label.c_str(), ms(0), ms(1), ms(2), makeRatio, makePeak - setMiB, ms(3), pairs.ours.size(), ms(2),
-                bench::medianRatio(times[3], times[2]), ms(4), ms(5), readMs, applyRatio, applyPeak - setMiB, ours,
-                theirs, static_cast<double>(ours) / static_cast<double>(theirs), patchFile);
-    return makeRatio <= brokenRatio && applyRatio <= brokenRatio;
+                work.label.c_str(), ms(0), ms(1), ms(2), bench::shown(makeRatio).c_str(), makePeak - setMiB, ms(3),
+                pairs.ours.size(), ms(2), bench::shown(bench::roundRatios(times[3], times[2])).c_str(), ms(4), ms(5),
+                readMs, bench::shown(applyRatio).c_str(), applyPeak - setMiB, ours, theirs,
+                static_cast<double>(ours) / static_cast<double>(theirs), patchFile);
+    return makeRatio.median <= brokenRatio && applyRatio.median <= brokenRatio;
 }
 
 }  // namespace
@@ -285,7 +287,7 @@ int main(int argc, char** argv)
         {"d", "(d) three files rewritten entirely", rewrite, false},
     };
     const fs::path scratch = keep ? fs::absolute(argv[8]) : bench::scratchFolder();
-    std::printf("d88patch on a five-disk set, %d alternating rounds, medians; ratios: medians of the rounds' ratios. "
+    std::printf("d88patch on a five-disk set, %d alternating rounds, medians; ratios: medians of the rounds' ratios (first to third quartile). "
                 "make against d88extract of the set plus xdelta3 -9 -S none of the changed pairs; apply against the "
                 "repack floor (-D -R) plus reading the patch file; deltas against xdelta3 -e -9 -S none -A -n\n",
                 repetitions);

@@ -9,8 +9,8 @@
 //   (d) the sample set with --grow, six files grown by 4 KiB into the free
 //       space after their disk's last file.
 // Repack and floor run alternately, in a folder on disk (not in memory);
-// medians, the median of the rounds' ratios and the repack's peak resident
-// memory are printed. Exits 2 when d88repack takes more than twice its floor.
+// medians, the median of the rounds' ratios with the middle half of them
+// and the repack's peak resident memory are printed. Exits 2 when d88repack takes more than twice its floor.
 //
 // Usage: d88bench_repack D88EXTRACT D88REPACK REPACK_FLOOR PEAK_FLOOR [REPETITIONS [KEEP_FOLDER]]
 //        (PEAK_FLOOR: d88bench_floor, which measures peak memory)
@@ -127,13 +127,13 @@ bool measure(const Programs& programs, const Workload& work, int repetitions, co
     fs::remove(out);
     const double inMiB = static_cast<double>(fs::file_size(in)) / (1 << 20);
     const double peakMiB = static_cast<double>(peakKiB) / 1024;
-    const double ratio = bench::medianRatio(times[1], times[0]);
-    std::printf("%-42s %5.2f MB  d88repack %7.3f ms (CPU %6.3f)  floor %7.3f ms (CPU %6.3f)  ratio %5.2f  "
+    const bench::Ratio ratio = bench::roundRatios(times[1], times[0]);
+    std::printf("%-42s %5.2f MB  d88repack %7.3f ms (CPU %6.3f)  floor %7.3f ms (CPU %6.3f)  ratio %s  "
                 "peak RSS IN + %.2f MiB\n",
                 work.label.c_str(), inMiB * (1 << 20) / 1e6, bench::median(times[1].wall) * 1e3,
                 bench::median(times[1].cpu) * 1e3, bench::median(times[0].wall) * 1e3,
-                bench::median(times[0].cpu) * 1e3, ratio, peakMiB - inMiB);
-    return ratio <= brokenRatio;
+                bench::median(times[0].cpu) * 1e3, bench::shown(ratio).c_str(), peakMiB - inMiB);
+    return ratio.median <= brokenRatio;
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     };
     const fs::path scratch = keep ? fs::absolute(argv[6]) : bench::scratchFolder();
     std::printf("d88repack against the I/O floor (bench/repack_floor.c, -D -R), %d alternating rounds, medians; "
-                "ratio: median of the rounds' ratios\n",
+                "ratio: median of the rounds' ratios (first to third quartile)\n",
                 repetitions);
     bool sound = true;
     for (const Workload& work : workloads)

@@ -287,7 +287,8 @@ int main(int argc, char** argv)
         {"d", "(d) three files rewritten entirely", rewrite, false},
     };
     const fs::path scratch = keep ? fs::absolute(argv[8]) : bench::scratchFolder();
-    std::printf("d88patch on a five-disk set, %d alternating rounds, medians; ratios: medians of the rounds' ratios (first to third quartile). "
+    std::printf("d88patch on a five-disk set, %d alternating rounds, medians; ratios: medians of the rounds' ratios "
+                "(first to third quartile). "
                 "make against d88extract of the set plus xdelta3 -9 -S none of the changed pairs; apply against the "
                 "repack floor (-D -R) plus reading the patch file; deltas against xdelta3 -e -9 -S none -A -n\n",
                 repetitions);

@@ -9,8 +9,9 @@
 //   (d) the sample set with --grow, six files grown by 4 KiB into the free
 //       space after their disk's last file.
 // Repack and floor run alternately, in a folder on disk (not in memory);
-// medians, the median of the rounds' ratios with the middle half of them
-// and the repack's peak resident memory are printed. Exits 2 when d88repack takes more than twice its floor.
+// medians, the median of the rounds' ratios with their first and third
+// quartiles and the repack's peak resident memory are printed. Exits 2 when
+// d88repack takes more than twice its floor.
 //
 // Usage: d88bench_repack D88EXTRACT D88REPACK REPACK_FLOOR PEAK_FLOOR [REPETITIONS [KEEP_FOLDER]]
 //        (PEAK_FLOOR: d88bench_floor, which measures peak memory)
